@@ -1,12 +1,11 @@
 #include "test_database.h"
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -24,8 +23,8 @@ std::string quoteConninfoValue(const std::string& value) {
 
 std::string connectionString(const std::string& database, const std::string& login) {
     return "host=" + quoteConninfoValue(clusterSetting("PGHOST")) +
-           " port=" + quoteConninfoValue(clusterSetting("PGPORT")) + " dbname=" + quoteConninfoValue(database) +
-           " user=" + quoteConninfoValue(login);
+           " port=" + quoteConninfoValue(clusterSetting("PGPORT")) +
+           " dbname=" + quoteConninfoValue(database) + " user=" + quoteConninfoValue(login);
 }
 
 std::string templateName() {
@@ -42,7 +41,9 @@ std::string PgResult::text(int row, const char* column) const {
     return text(row, index);
 }
 
-double PgResult::number(int row, const char* column) const { return std::stod(text(row, column)); }
+double PgResult::number(int row, const char* column) const {
+    return std::stod(text(row, column));
+}
 
 std::vector<std::string> PgResult::column0() const {
     std::vector<std::string> values;
@@ -71,12 +72,15 @@ PgConnection::PgConnection(const std::string& database, const std::string& login
 }
 
 PGresult* PgConnection::run(const std::string& sql, const std::vector<Param>& params) const {
+    // Without parameters the simple protocol runs scripts of several statements.
+    if (params.empty())
+        return PQexec(connection_.get(), sql.c_str());
     std::vector<const char*> values;
     values.reserve(params.size());
     for (const Param& param : params)
         values.push_back(param ? param->c_str() : nullptr);
-    return PQexecParams(connection_.get(), sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
-                        nullptr, nullptr, 0);
+    return PQexecParams(connection_.get(), sql.c_str(), static_cast<int>(values.size()), nullptr,
+                        values.data(), nullptr, nullptr, 0);
 }
 
 PgResult PgConnection::exec(const std::string& sql, const std::vector<Param>& params) const {
@@ -125,6 +129,8 @@ TestDatabase::~TestDatabase() {
     }
 }
 
-std::string TestDatabase::conninfo(const std::string& login) const { return connectionString(name_, login); }
+std::string TestDatabase::conninfo(const std::string& login) const {
+    return connectionString(name_, login);
+}
 
 } // namespace testsupport

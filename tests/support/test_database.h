@@ -1,7 +1,6 @@
 #pragma once
 
 #include <libpq-fe.h>
-
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,7 +34,8 @@ public:
     PgConnection(const std::string& database, const std::string& login);
 
     PGconn* handle() const { return connection_.get(); }
-    // Runs one statement with text parameters ($1, $2, ...); a failure fails the test.
+    // Runs a statement with text parameters ($1, $2, ...), or a script of several
+    // statements without any; throws when it fails.
     PgResult exec(const std::string& sql, const std::vector<Param>& params = {}) const;
     // Runs one statement that must fail and returns the server's message (primary text).
     std::string failure(const std::string& sql, const std::vector<Param>& params = {}) const;

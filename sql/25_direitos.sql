@@ -1,0 +1,55 @@
+-- Rights per login. The library reads them through routines only: the tables are not
+-- granted to vorta_user, and the routines run as their owner with a fixed search path.
+-- The login is session_user, which stays the login after SET ROLE.
+
+-- What a login may do in the screens. A login without a row may do nothing (deny by default).
+create table vorta.direito_usuario (
+    usuario      text primary key,
+    pode_incluir boolean not null,
+    pode_alterar boolean not null,
+    pode_excluir boolean not null
+);
+
+-- The companies a login may work with.
+create table vorta.empresa_usuario (
+    usuario        text not null,
+    codigo_empresa numeric not null
+        constraint fk_empresa_usuario_empresa references vorta_fis.empresa on delete cascade,
+    constraint pk_empresa_usuario primary key (usuario, codigo_empresa)
+);
+
+-- 1 when the session's login lacks the right, 0 when it has it.
+create function pkg_vorta.get_no_insert() returns integer
+    language sql stable security definer
+    set search_path = pg_catalog, pg_temp
+begin atomic
+    select coalesce((select 0 from vorta.direito_usuario where usuario = session_user and pode_incluir), 1);
+end;
+
+create function pkg_vorta.get_no_update() returns integer
+    language sql stable security definer
+    set search_path = pg_catalog, pg_temp
+begin atomic
+    select coalesce((select 0 from vorta.direito_usuario where usuario = session_user and pode_alterar), 1);
+end;
+
+create function pkg_vorta.get_no_delete() returns integer
+    language sql stable security definer
+    set search_path = pg_catalog, pg_temp
+begin atomic
+    select coalesce((select 0 from vorta.direito_usuario where usuario = session_user and pode_excluir), 1);
+end;
+
+-- 1 when the session's login may work with the company, else 0.
+create function vorta.permissao_empresa(p_codigo_empresa numeric) returns integer
+    language sql stable security definer
+    set search_path = pg_catalog, pg_temp
+begin atomic
+    select case
+               when exists (select 1
+                              from vorta.empresa_usuario
+                             where usuario = session_user
+                               and codigo_empresa = p_codigo_empresa) then 1
+               else 0
+           end;
+end;

@@ -1,0 +1,171 @@
+-- Sold quantities of the quotas, computed from the order book: the units of a product in
+-- the open orders (situacao 'A') of a company delivered on a date. A region or a sector
+-- argument other than 0 restricts the count to orders of that region, or of the regions of
+-- that sector.
+--
+-- One signature per routine: the library sends every argument as untyped text, which
+-- resolves only when a single candidate exists.
+
+-- Units of the product committed in open orders; 0 when none.
+create function pkg_disponibilidade_produto.estoque_disp_pedidos_carteira(
+    p_codigo_empresa numeric, p_data date, p_sequencial_produto numeric,
+    p_sequencial_regiao_venda numeric, p_sequencial_setor_venda numeric) returns numeric
+    language sql stable parallel safe
+begin atomic
+    select coalesce(sum(i.quantidade), 0)
+      from vorta_ven.pedido p
+      join vorta_ven.pedido_item i on i.numero_pedido = p.numero_pedido
+      join vorta_fin.regiao_venda rv on rv.sequencial_regiao_venda = p.sequencial_regiao_venda
+     where p.codigo_empresa = p_codigo_empresa
+       and p.data_entrega = p_data
+       and p.situacao = 'A'
+       and i.sequencial_produto = p_sequencial_produto
+       and (coalesce(p_sequencial_regiao_venda, 0) = 0 or p.sequencial_regiao_venda = p_sequencial_regiao_venda)
+       and (coalesce(p_sequencial_setor_venda, 0) = 0 or rv.sequencial_setor_venda = p_sequencial_setor_venda);
+end;
+
+-- Refuses a quota day that does not exist or belongs to another company: the sold
+-- quantities written for it would come from another company's orders.
+create procedure pkg_disponibilidade_produto.confere_dia(p_codigo_empresa numeric, p_id_disponibilidade_venda numeric)
+    language plpgsql
+as $$
+begin
+    if not exists (select 1
+                     from vorta_ven.disponibilidade_venda
+                    where id_disponibilidade_venda = p_id_disponibilidade_venda
+                      and codigo_empresa = p_codigo_empresa) then
+        raise exception 'VORTA-20001: A cota % não existe para a empresa %.',
+            trim_scale(p_id_disponibilidade_venda), trim_scale(p_codigo_empresa);
+    end if;
+end
+$$;
+
+-- Brings the sold quantities of one product of a quota day up to date with the orders:
+-- quantidade_venda and peso_venda (units times the net weight, null weight = 0) of the
+-- product row, with the region and sector restriction given (0 = none), and vendido of the
+-- product row's region rows and sector rows, each for its own region or sector. Rows whose
+-- sold quantity is already right are left alone, so the history records real changes only.
+create procedure pkg_disponibilidade_produto.set_vendido_pedidos_produto(
+    p_codigo_empresa numeric, p_data date, p_sequencial_produto numeric,
+    p_sequencial_regiao_venda numeric, p_sequencial_setor_venda numeric,
+    p_id_disponibilidade_venda numeric)
+    language plpgsql
+as $$
+declare
+    v_quantidade numeric := pkg_disponibilidade_produto.estoque_disp_pedidos_carteira(
+        p_codigo_empresa, p_data, p_sequencial_produto, p_sequencial_regiao_venda, p_sequencial_setor_venda);
+begin
+    call pkg_disponibilidade_produto.confere_dia(p_codigo_empresa, p_id_disponibilidade_venda);
+
+    update vorta_ven.disponibilidade_produto dp
+       set quantidade_venda = v_quantidade,
+           peso_venda = v_quantidade * coalesce(pr.peso_liquido, 0)
+      from vorta_ven.produto pr
+     where pr.sequencial_produto = dp.sequencial_produto
+       and dp.id_disponibilidade_venda = p_id_disponibilidade_venda
+       and dp.sequencial_produto = p_sequencial_produto
+       and (dp.quantidade_venda, dp.peso_venda)
+           is distinct from (v_quantidade, v_quantidade * coalesce(pr.peso_liquido, 0));
+
+    update vorta_ven.disponibilidade_regiao dr
+       set vendido = s.vendido
+      from (select r.id_disponibilidade_regiao,
+                   pkg_disponibilidade_produto.estoque_disp_pedidos_carteira(
+                       p_codigo_empresa, p_data, p_sequencial_produto, r.sequencial_regiao_venda, 0) vendido
+              from vorta_ven.disponibilidade_regiao r
+              join vorta_ven.disponibilidade_produto dp on dp.id_disponibilidade_produto = r.id_disponibilidade_produto
+             where dp.id_disponibilidade_venda = p_id_disponibilidade_venda
+               and dp.sequencial_produto = p_sequencial_produto) s
+     where dr.id_disponibilidade_regiao = s.id_disponibilidade_regiao
+       and dr.vendido is distinct from s.vendido;
+
+    update vorta_ven.disponibilidade_setor ds
+       set vendido = s.vendido
+      from (select r.id_disponibilidade_setor,
+                   pkg_disponibilidade_produto.estoque_disp_pedidos_carteira(
+                       p_codigo_empresa, p_data, p_sequencial_produto, 0, r.sequencial_setor_venda) vendido
+              from vorta_ven.disponibilidade_setor r
+              join vorta_ven.disponibilidade_produto dp on dp.id_disponibilidade_produto = r.id_disponibilidade_produto
+             where dp.id_disponibilidade_venda = p_id_disponibilidade_venda
+               and dp.sequencial_produto = p_sequencial_produto) s
+     where ds.id_disponibilidade_setor = s.id_disponibilidade_setor
+       and ds.vendido is distinct from s.vendido;
+end
+$$;
+
+-- The same for every product row of a quota day: one set-based statement per table, each
+-- over the day's open orders grouped by product and by its region or sector.
+create procedure pkg_disponibilidade_produto.set_vendido_pedidos_carteira(
+    p_codigo_empresa numeric, p_data date, p_id_disponibilidade_venda numeric)
+    language plpgsql
+as $$
+begin
+    call pkg_disponibilidade_produto.confere_dia(p_codigo_empresa, p_id_disponibilidade_venda);
+
+    with vendas as materialized (
+        select i.sequencial_produto, sum(i.quantidade) quantidade
+          from vorta_ven.pedido p
+          join vorta_ven.pedido_item i on i.numero_pedido = p.numero_pedido
+         where p.codigo_empresa = p_codigo_empresa
+           and p.data_entrega = p_data
+           and p.situacao = 'A'
+         group by i.sequencial_produto),
+    novos as (
+        select d.id_disponibilidade_produto,
+               coalesce(v.quantidade, 0) quantidade,
+               coalesce(v.quantidade, 0) * coalesce(pr.peso_liquido, 0) peso
+          from vorta_ven.disponibilidade_produto d
+          join vorta_ven.produto pr on pr.sequencial_produto = d.sequencial_produto
+          left join vendas v on v.sequencial_produto = d.sequencial_produto
+         where d.id_disponibilidade_venda = p_id_disponibilidade_venda)
+    update vorta_ven.disponibilidade_produto dp
+       set quantidade_venda = n.quantidade,
+           peso_venda = n.peso
+      from novos n
+     where dp.id_disponibilidade_produto = n.id_disponibilidade_produto
+       and (dp.quantidade_venda, dp.peso_venda) is distinct from (n.quantidade, n.peso);
+
+    with vendas as materialized (
+        select i.sequencial_produto, p.sequencial_regiao_venda, sum(i.quantidade) quantidade
+          from vorta_ven.pedido p
+          join vorta_ven.pedido_item i on i.numero_pedido = p.numero_pedido
+         where p.codigo_empresa = p_codigo_empresa
+           and p.data_entrega = p_data
+           and p.situacao = 'A'
+         group by i.sequencial_produto, p.sequencial_regiao_venda),
+    novos as (
+        select r.id_disponibilidade_regiao, coalesce(v.quantidade, 0) vendido
+          from vorta_ven.disponibilidade_regiao r
+          join vorta_ven.disponibilidade_produto d on d.id_disponibilidade_produto = r.id_disponibilidade_produto
+          left join vendas v on v.sequencial_produto = d.sequencial_produto
+                            and v.sequencial_regiao_venda = r.sequencial_regiao_venda
+         where d.id_disponibilidade_venda = p_id_disponibilidade_venda)
+    update vorta_ven.disponibilidade_regiao dr
+       set vendido = n.vendido
+      from novos n
+     where dr.id_disponibilidade_regiao = n.id_disponibilidade_regiao
+       and dr.vendido is distinct from n.vendido;
+
+    with vendas as materialized (
+        select i.sequencial_produto, rv.sequencial_setor_venda, sum(i.quantidade) quantidade
+          from vorta_ven.pedido p
+          join vorta_ven.pedido_item i on i.numero_pedido = p.numero_pedido
+          join vorta_fin.regiao_venda rv on rv.sequencial_regiao_venda = p.sequencial_regiao_venda
+         where p.codigo_empresa = p_codigo_empresa
+           and p.data_entrega = p_data
+           and p.situacao = 'A'
+         group by i.sequencial_produto, rv.sequencial_setor_venda),
+    novos as (
+        select s.id_disponibilidade_setor, coalesce(v.quantidade, 0) vendido
+          from vorta_ven.disponibilidade_setor s
+          join vorta_ven.disponibilidade_produto d on d.id_disponibilidade_produto = s.id_disponibilidade_produto
+          left join vendas v on v.sequencial_produto = d.sequencial_produto
+                            and v.sequencial_setor_venda = s.sequencial_setor_venda
+         where d.id_disponibilidade_venda = p_id_disponibilidade_venda)
+    update vorta_ven.disponibilidade_setor ds
+       set vendido = n.vendido
+      from novos n
+     where ds.id_disponibilidade_setor = n.id_disponibilidade_setor
+       and ds.vendido is distinct from n.vendido;
+end
+$$;

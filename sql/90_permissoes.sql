@@ -1,0 +1,34 @@
+-- Privileges. vorta_user holds everything the library needs; the demo logins are its
+-- members. Routines are executable by vorta_user only (not by every login), the demo
+-- generator by the superuser only. Log tables are read-only for users: the history
+-- trigger writes them as its owner. Rights and error-text tables are reached through their
+-- routines only, and the session-private base tables through their views.
+
+grant usage on schema vorta, vorta_ven, vorta_fis, vorta_fin, vorta_mat, vorta_rh, quorvel$aud,
+    pkg_vorta, pkg_erro, pkg_disponibilidade_produto, pkg_inconsistencia_contabil
+    to vorta_user;
+
+-- Business tables.
+grant select, insert, update, delete on all tables in schema vorta_ven, vorta_fin, vorta_mat, vorta_rh
+    to vorta_user;
+grant select, insert, update, delete on vorta_fis.empresa to vorta_user;
+grant usage, select on all sequences in schema vorta_ven to vorta_user;
+
+-- Session-private views: the library writes and clears the IN-lists and session parameters,
+-- and reads and empties the accounting inconsistencies (filled by their package).
+grant select, insert, update, delete on vorta.vorta_session, vorta.clausula_in to vorta_user;
+grant select, delete on vorta_fis.inconsistencia_contabilizacao to vorta_user;
+
+-- Logs.
+grant select on vorta.parametro_log, quorvel$aud.log_auditoria to vorta_user;
+
+-- Routines.
+revoke execute on all routines in schema vorta, pkg_vorta, pkg_erro, pkg_disponibilidade_produto,
+    pkg_inconsistencia_contabil, demo
+    from public;
+grant execute on all routines in schema pkg_vorta, pkg_erro, pkg_disponibilidade_produto,
+    pkg_inconsistencia_contabil
+    to vorta_user;
+-- sessao_atual is the session views' filter and key default, evaluated as the caller.
+grant execute on function vorta.sessao_atual(), vorta.permissao_empresa(numeric) to vorta_user;
+grant execute on procedure vorta.set_nls_parameters() to vorta_user;

@@ -1,0 +1,113 @@
+#include "quota_world.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using testsupport::PgConnection;
+using testsupport::TestDatabase;
+
+class Grants : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sqltest::buildQuotaWorld(admin);
+        admin.exec(
+            "insert into vorta_ven.disponibilidade_venda (id_disponibilidade_venda, codigo_empresa, data)"
+            " values (99001, 901, '2030-01-15')");
+    }
+
+    TestDatabase db;
+    PgConnection admin = db.connect();
+};
+
+TEST_F(Grants, TheLibraryRoleDoesWhatTheLibraryNeeds) {
+    const char* const allowed[] = {
+        "select e.codigo_empresa, e.razao_social, e.logotipo, p.tipo_validacao_cota, "
+        "p.cota_estoque_segmentar,"
+        "       p.fifo_descontar_qtd_reservada"
+        "  from vorta_fis.empresa e join vorta_ven.parametros p on p.codigo_empresa = e.codigo_empresa",
+        "select pr.codigo_produto, l.descricao, m.situacao, m.tipo_material from vorta_ven.produto pr"
+        "  join vorta_ven.linha l on l.sequencial_linha = pr.sequencial_linha"
+        "  join vorta_mat.material m on m.codigo_material = pr.codigo_material",
+        "select cf.descricao, ci.quantidade_disponivel from vorta_ven.campanha_fifo cf"
+        "  join vorta_ven.campanha_fifo_item ci on ci.id_campanha_fifo = cf.id_campanha_fifo",
+        "select rv.nome, sv.nome, ru.usuario, f.visualizar_pedidos from vorta_fin.regiao_venda rv"
+        "  join vorta_fin.setor_venda sv on sv.sequencial_setor_venda = rv.sequencial_setor_venda"
+        "  join vorta_fin.regiao_usuario ru on ru.sequencial_regiao_venda = rv.sequencial_regiao_venda"
+        "  join vorta_rh.funcionario f on f.username = ru.usuario",
+        "select nextval('vorta_ven.sq_disponibilidade_venda')",
+        "insert into vorta_ven.disponibilidade_venda (id_disponibilidade_venda, codigo_empresa, data)"
+        " values (nextval('vorta_ven.sq_disponibilidade_venda'), 901, '2030-02-01')",
+        "update vorta_ven.disponibilidade_venda set data = '2030-02-02' where data = '2030-02-01'",
+        "insert into vorta_ven.disponibilidade_produto (id_disponibilidade_produto, id_disponibilidade_venda,"
+        " sequencial_produto, quantidade, peso) values (nextval('vorta_ven.sq_disponibilidade_produto'), "
+        "99001, 90001, 1, 2.5)",
+        "insert into vorta_ven.disponibilidade_regiao (id_disponibilidade_regiao, id_disponibilidade_produto,"
+        " sequencial_regiao_venda, quantidade_inicial, quantidade_realocada, vendido)"
+        " select nextval('vorta_ven.sq_disponibilidade_regiao'), id_disponibilidade_produto, 90001, 1, 0, 0"
+        "   from vorta_ven.disponibilidade_produto where id_disponibilidade_venda = 99001",
+        "insert into vorta_ven.disponibilidade_setor (id_disponibilidade_setor, id_disponibilidade_produto,"
+        " sequencial_setor_venda, quantidade_inicial, quantidade_realocada, vendido)"
+        " select nextval('vorta_ven.sq_disponibilidade_setor'), id_disponibilidade_produto, 9001, 1, 0, 0"
+        "   from vorta_ven.disponibilidade_produto where id_disponibilidade_venda = 99001",
+        "update vorta_ven.disponibilidade_regiao set quantidade_inicial = 2",
+        "update vorta_ven.disponibilidade_setor set quantidade_inicial = 2",
+        "update vorta_ven.disponibilidade_produto set quantidade = 2, peso = 5",
+        "call pkg_disponibilidade_produto.set_vendido_pedidos_produto(901, '2030-01-15', 90001, 0, 0, 99001)",
+        "call pkg_disponibilidade_produto.set_vendido_pedidos_carteira(901, '2030-01-15', 99001)",
+        "select pkg_disponibilidade_produto.estoque_disp_pedidos_carteira(901, '2030-01-15', 90001, 0, 0)",
+        "delete from vorta_ven.disponibilidade_setor",
+        "delete from vorta_ven.disponibilidade_regiao",
+        "delete from vorta_ven.disponibilidade_produto",
+        "delete from vorta_ven.disponibilidade_venda where data = '2030-02-02'",
+        "select * from vorta.parametro_log",
+        "select * from quorvel$aud.log_auditoria",
+        "insert into vorta.clausula_in (chave, numero) values (10, 90001)",
+        "select c.numero from vorta.clausula_in c where c.chave = 10",
+        "delete from vorta.clausula_in where chave = 10",
+        "insert into vorta.vorta_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '1', 1)",
+        "delete from vorta.vorta_session where name like '*BDE*%'",
+        "call vorta.set_nls_parameters()",
+        "call pkg_vorta.set_empresa(901)",
+        "select pkg_vorta.get_empresa(), pkg_vorta.get_no_insert(), pkg_vorta.get_no_update(),"
+        "       pkg_vorta.get_no_delete(), vorta.permissao_empresa(901)",
+        "select pkg_erro.mensagem_erro('ERROR:  division by zero')",
+        "call pkg_inconsistencia_contabil.registra_inconsistencia(901, 'Nota fiscal', 'Conta ausente')",
+        "call pkg_inconsistencia_contabil.grava_inconsistencia()",
+        "call pkg_inconsistencia_contabil.zera_inconsistencia()",
+        "select i.*, substr(i.descricao_erro, 1, 250) descricao from vorta_fis.inconsistencia_contabilizacao "
+        "i",
+        "delete from vorta_fis.inconsistencia_contabilizacao",
+    };
+    const PgConnection session = sqltest::librarySession(db, "demo_visitante");
+    for (const char* sql : allowed)
+        EXPECT_NO_THROW(session.exec(sql)) << sql;
+}
+
+TEST_F(Grants, LogsRightsAndPrivateTablesAreOutOfReach) {
+    const char* const denied[] = {
+        "insert into vorta.parametro_log (nome_tabela, chave_tabela, data_alteracao, nome_campo, usuario)"
+        " values ('VORTA_VEN.DISPONIBILIDADE_PRODUTO', '1', localtimestamp, 'QUANTIDADE', 'x')",
+        "update vorta.parametro_log set usuario = 'x'",
+        "delete from vorta.parametro_log",
+        "insert into quorvel$aud.log_auditoria (dono, tabela, chave, data, usuario, operacao, valores1)"
+        " values ('VORTA_VEN', 'DISPONIBILIDADE_PRODUTO', 1, localtimestamp, 'x', 'A', '#quantidade: 1 » 2')",
+        "update quorvel$aud.log_auditoria set usuario = 'x'",
+        "delete from quorvel$aud.log_auditoria",
+        "select * from vorta.direito_usuario",
+        "update vorta.direito_usuario set pode_excluir = true",
+        "insert into vorta.empresa_usuario (usuario, codigo_empresa) values ('demo_visitante', 902)",
+        "update vorta.mensagem_erro set mensagem = 'x'",
+        "select * from vorta_sessao.clausula_in",
+        "insert into vorta_fis.inconsistencia_contabilizacao (id_inconsistencia, data, especie, "
+        "descricao_erro, usuario)"
+        " values (1, localtimestamp, 'x', 'x', 'x')",
+        "select demo.gera_catalogo(1)",
+    };
+    const PgConnection session = sqltest::librarySession(db, "demo_gerente");
+    for (const char* sql : denied)
+        EXPECT_EQ(session.failure(sql).rfind("permission denied", 0), 0u) << sql;
+}
+
+} // namespace

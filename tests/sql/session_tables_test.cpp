@@ -1,0 +1,87 @@
+#include "quota_world.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::PgConnection;
+using testsupport::TestDatabase;
+using Values = std::vector<std::string>;
+
+// Writes one row of each session-private table, tagged.
+void writeRows(const PgConnection& session, const std::string& tag) {
+    session.exec("insert into vorta.vorta_session (name, c_value, n_value) values ('*BDE*LANGUAGE', $1, 1)",
+                 {tag});
+    session.exec("insert into vorta.clausula_in (chave, caracter) values (10, $1)", {tag});
+    session.exec("call pkg_inconsistencia_contabil.registra_inconsistencia($1, $2, $3)",
+                 {"901", "Teste", tag});
+    session.exec("call pkg_inconsistencia_contabil.grava_inconsistencia()");
+}
+
+// What a session sees of each table, tags in table order.
+Values seenRows(const PgConnection& session) {
+    return session
+        .exec("select 'session:' || c_value from vorta.vorta_session"
+              " union all select 'in:' || caracter from vorta.clausula_in"
+              " union all select 'ctb:' || descricao_erro from vorta_fis.inconsistencia_contabilizacao"
+              " order by 1")
+        .column0();
+}
+
+Values rowsOf(const std::string& tag) {
+    return {"ctb:" + tag, "in:" + tag, "session:" + tag};
+}
+
+TEST(SessionTables, EachSessionSeesAndDeletesOnlyItsOwnRows) {
+    TestDatabase db;
+    const PgConnection first = sqltest::librarySession(db, "demo_gerente");
+    const PgConnection second = sqltest::librarySession(db, "demo_gerente");
+    const PgConnection other = sqltest::librarySession(db, "demo_vendedor");
+    const PgConnection superuser = db.connect();
+    writeRows(first, "first");
+    writeRows(second, "second");
+    writeRows(other, "other");
+
+    EXPECT_EQ(seenRows(first), rowsOf("first"));
+    EXPECT_EQ(seenRows(second), rowsOf("second")) << "same login, another session";
+    EXPECT_EQ(seenRows(other), rowsOf("other"));
+    EXPECT_EQ(seenRows(superuser), Values{}) << "a superuser is a session like any other";
+
+    // The library's clearing statements.
+    second.exec("delete from vorta.vorta_session where name like '*BDE*%'");
+    second.exec("delete from vorta.clausula_in where chave = 10");
+    second.exec("delete from vorta_fis.inconsistencia_contabilizacao");
+    superuser.exec("delete from vorta.clausula_in");
+    EXPECT_EQ(seenRows(second), Values{});
+    EXPECT_EQ(seenRows(first), rowsOf("first"));
+    EXPECT_EQ(seenRows(other), rowsOf("other"));
+}
+
+TEST(SessionTables, AnEndedSessionsRowsStayInvisible) {
+    TestDatabase db;
+    writeRows(sqltest::librarySession(db, "demo_gerente"), "ended");
+    EXPECT_EQ(seenRows(sqltest::librarySession(db, "demo_gerente")), Values{});
+}
+
+TEST(SessionTables, TheSessionKeyDoesNotDependOnSessionSettings) {
+    TestDatabase db;
+    const PgConnection session = sqltest::librarySession(db, "demo_gerente");
+    writeRows(session, "mine");
+    session.exec("set timezone = 'America/Sao_Paulo'");
+    session.exec("set datestyle = 'SQL, MDY'");
+    session.exec("call vorta.set_nls_parameters()");
+    EXPECT_EQ(seenRows(session), rowsOf("mine"));
+}
+
+TEST(SessionTables, InListDatesAreTypedDayFirst) {
+    TestDatabase db;
+    const PgConnection session = sqltest::librarySession(db, "demo_gerente");
+    session.exec("call vorta.set_nls_parameters()");
+    session.exec("insert into vorta.clausula_in (chave, data) values ($1, $2)", {"3", "16/12/2026 08:30:00"});
+    EXPECT_EQ(session.scalar("select data::text from vorta.clausula_in where chave = 3"),
+              "2026-12-16 08:30:00");
+}
+
+} // namespace
