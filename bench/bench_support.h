@@ -1,0 +1,26 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <libpq-fe.h>
+#include <string>
+
+// What every benchmark program shares: where the benchmark database is, how to time a
+// piece of work, and the output lines scripts/bench collects.
+namespace bench {
+
+// The libpq connection string of the benchmark database (from $COTA_PG_DIR/env and
+// $COTA_BENCH_DB).
+std::string conninfo();
+// A connection that ends the program with a message when it cannot be opened.
+PGconn* connectOrDie();
+// A number the generator left for the benchmarks, from the environment.
+double setting(const char* name);
+
+// Median wall time in seconds of `runs` runs of `work`, after one warm-up run.
+double medianSeconds(int runs, const std::function<void()>& work);
+
+void printFigure(const std::string& name, double value, const std::string& unit);
+void printRatio(const std::string& name, double value, const std::string& baseline);
+
+} // namespace bench

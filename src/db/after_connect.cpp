@@ -1,0 +1,30 @@
+#include "after_connect.h"
+
+#include "connection.h"
+#include "query.h"
+
+#include <QLocale>
+
+namespace db {
+
+double defaultCompanyOf(const QString& value) {
+    bool ok = false;
+    double company = QLocale::system().toDouble(value.trimmed(), &ok);
+    if (!ok)
+        company = QLocale::c().toDouble(value.trimmed(), &ok);
+    return ok ? company : 1;
+}
+
+void runAfterConnectStep(Connection& connection) {
+    Query query(connection);
+    query.setSql(QStringLiteral("SET ROLE vorta_user"));
+    query.execSql();
+    query.setSql(QStringLiteral("CALL vorta.set_nls_parameters()"));
+    query.execSql();
+    query.setSql(QStringLiteral("CALL pkg_vorta.set_empresa(:empresa)"));
+    query.param(QStringLiteral("empresa"))
+        .setFloat(defaultCompanyOf(connection.paramValue(QStringLiteral("DEFAULT COMPANY"))));
+    query.execSql();
+}
+
+} // namespace db

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+
+class Connection;
+
+// Prepares a session the library opened itself: enables the application role, sets the
+// session's language and formats, and makes the DEFAULT COMPANY of the parameter list
+// current (1 when missing or not a number). Any failure stops the rest and propagates.
+//
+// The role password setting ("ROLE PASSWORD") is accepted in the parameter list for
+// compatibility, never shown and never sent: a database role has no password of its own
+// here, membership alone lets a login enable it.
+void runAfterConnectStep(Connection& connection);
+
+// The company number of a DEFAULT COMPANY value: read with the workstation's number
+// format (or plainly), 1 when empty or not a number.
+double defaultCompanyOf(const QString& value);
+
+} // namespace db

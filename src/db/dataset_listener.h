@@ -1,0 +1,19 @@
+#pragma once
+
+namespace db {
+
+// Told by a dataset what changed, so that a view can follow. Positions are visible row
+// indexes. While the dataset's controls are disabled nothing is told; enabling them
+// tells a single reset when anything changed meanwhile.
+class DatasetListener {
+public:
+    virtual ~DatasetListener() = default;
+    virtual void datasetReset() = 0;
+    virtual void rowInserted(int position) = 0;
+    virtual void rowRemoved(int position) = 0;
+    virtual void rowChanged(int position) = 0;
+    virtual void currentChanged(int position) = 0;
+    virtual void stateChanged() = 0;
+};
+
+} // namespace db
