@@ -15,16 +15,19 @@ double defaultCompanyOf(const QString& value) {
     return ok ? company : 1;
 }
 
+void setCurrentCompany(Query& query, double company) {
+    query.setSql(QStringLiteral("CALL pkg_vorta.set_empresa(:empresa)"));
+    query.param(QStringLiteral("empresa")).setFloat(company);
+    query.execSql();
+}
+
 void runAfterConnectStep(Connection& connection) {
     Query query(connection);
     query.setSql(QStringLiteral("SET ROLE vorta_user"));
     query.execSql();
     query.setSql(QStringLiteral("CALL vorta.set_nls_parameters()"));
     query.execSql();
-    query.setSql(QStringLiteral("CALL pkg_vorta.set_empresa(:empresa)"));
-    query.param(QStringLiteral("empresa"))
-        .setFloat(defaultCompanyOf(connection.paramValue(QStringLiteral("DEFAULT COMPANY"))));
-    query.execSql();
+    setCurrentCompany(query, defaultCompanyOf(connection.paramValue(QStringLiteral("DEFAULT COMPANY"))));
 }
 
 } // namespace db

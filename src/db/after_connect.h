@@ -5,6 +5,7 @@
 namespace db {
 
 class Connection;
+class Query;
 
 // Prepares a session the library opened itself: enables the application role, sets the
 // session's language and formats, and makes the DEFAULT COMPANY of the parameter list
@@ -14,6 +15,10 @@ class Connection;
 // compatibility, never shown and never sent: a database role has no password of its own
 // here, membership alone lets a login enable it.
 void runAfterConnectStep(Connection& connection);
+
+// Makes a company the session's current company, running the statement on `query` (whose
+// text it replaces). Errors propagate.
+void setCurrentCompany(Query& query, double company);
 
 // The company number of a DEFAULT COMPANY value: read with the workstation's number
 // format (or plainly), 1 when empty or not a number.
