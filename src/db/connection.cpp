@@ -2,8 +2,10 @@
 
 #include "after_connect.h"
 #include "database_error.h"
+#include "dataset.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace db {
 
@@ -149,7 +151,20 @@ void Connection::open() {
     }
 }
 
+void Connection::attachDataset(Dataset* dataset) {
+    if (std::find(openDatasets_.begin(), openDatasets_.end(), dataset) == openDatasets_.end())
+        openDatasets_.push_back(dataset);
+}
+
+void Connection::detachDataset(Dataset* dataset) {
+    std::erase(openDatasets_, dataset);
+}
+
 void Connection::close() {
+    // Closing a dataset detaches it, so work on a copy.
+    const std::vector<Dataset*> open = openDatasets_;
+    for (Dataset* dataset : open)
+        dataset->close();
     if (state_ == State::OwnConnection)
         PQfinish(handle_);
     handle_ = nullptr;

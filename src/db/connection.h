@@ -9,6 +9,8 @@
 
 namespace db {
 
+class Dataset;
+
 // The one database connection every query of the library runs on. It is unconnected,
 // holds a connection it opened itself from its parameter list, or holds a handle adopted
 // from the host (never closed here: the host's session outlives the library's use of it).
@@ -40,7 +42,8 @@ public:
     // Opens a connection of its own from the parameter list and runs the after-connect
     // step; does nothing when a handle is already held.
     void open();
-    // Closes what is open: an own connection is finished, an adopted handle only released.
+    // Closes every dataset open on the connection, then what is open: an own connection is
+    // finished, an adopted handle only released.
     void close();
     // Closes what is open and takes the host's handle. The after-connect step does not run.
     void adopt(PGconn* handle);
@@ -56,6 +59,10 @@ public:
     // server's message when it fails.
     SharedPgResult execute(const QByteArray& statement, const std::vector<ParamValue>& params);
 
+    // Queries tell the connection while they are open, so closing it closes them.
+    void attachDataset(Dataset* dataset);
+    void detachDataset(Dataset* dataset);
+
 private:
     PGconn* connectOwn() const;
     PgResultPtr executeDirect(PGconn* connection, const QByteArray& statement,
@@ -67,6 +74,7 @@ private:
     State state_ = State::Unconnected;
     PGconn* handle_ = nullptr;
     QStringList params_;
+    std::vector<Dataset*> openDatasets_;
 };
 
 } // namespace db

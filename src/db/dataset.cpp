@@ -136,6 +136,7 @@ void Dataset::close() {
     modified_ = false;
     cursor_ = -1;
     bof_ = eof_ = true;
+    rowsClosed();
     tell([](DatasetListener* listener) { listener->datasetReset(); });
 }
 
@@ -301,6 +302,7 @@ void Dataset::startNewRow(bool atEnd) {
                          [current = visible_[cursor_]](const auto& r) { return r.get() == current; });
         rows_.insert(before, std::move(row));
     }
+    tell([position](DatasetListener* listener) { listener->rowAboutToBeInserted(position); });
     visible_.insert(visible_.begin() + position, raw);
     cursor_ = position;
     bof_ = eof_ = false;
@@ -356,6 +358,7 @@ void Dataset::post() {
     modified_ = false;
     const int position = cursor_;
     if (!passesFilter(*row)) {
+        tell([position](DatasetListener* listener) { listener->rowAboutToBeRemoved(position); });
         visible_.erase(visible_.begin() + position);
         cursor_ = std::min(position, recordCount() - 1);
         eof_ = visible_.empty();
@@ -380,6 +383,7 @@ void Dataset::cancel() {
     const int position = cursor_;
     if (inserting) {
         DatasetRow* row = visible_[position];
+        tell([position](DatasetListener* listener) { listener->rowAboutToBeRemoved(position); });
         visible_.erase(visible_.begin() + position);
         std::erase_if(rows_, [row](const auto& r) { return r.get() == row; });
         cursor_ = std::min(position, recordCount() - 1);
@@ -407,6 +411,7 @@ void Dataset::remove() {
     fire(beforeDelete);
     const int position = cursor_;
     DatasetRow* row = visible_[position];
+    tell([position](DatasetListener* listener) { listener->rowAboutToBeRemoved(position); });
     visible_.erase(visible_.begin() + position);
     if (row->status == UpdateStatus::Inserted) {
         std::erase_if(rows_, [row](const auto& r) { return r.get() == row; });

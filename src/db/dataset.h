@@ -138,6 +138,8 @@ protected:
     // Opens the rows: an in-memory table starts empty with its field definitions; a query
     // runs its statement and calls setResult.
     virtual void openRows();
+    // Told when the rows are closed.
+    virtual void rowsClosed() {}
     void setResult(const SharedPgResult& result);
     std::vector<PendingUpdate> pendingUpdates() const;
 

@@ -9,7 +9,10 @@ class DatasetListener {
 public:
     virtual ~DatasetListener() = default;
     virtual void datasetReset() = 0;
+    // A row is about to appear at, or leave, a position; the second call follows the change.
+    virtual void rowAboutToBeInserted(int position) = 0;
     virtual void rowInserted(int position) = 0;
+    virtual void rowAboutToBeRemoved(int position) = 0;
     virtual void rowRemoved(int position) = 0;
     virtual void rowChanged(int position) = 0;
     virtual void currentChanged(int position) = 0;

@@ -8,6 +8,14 @@ namespace db {
 
 Query::Query(Connection& connection) : connection_(connection) {}
 
+Query::~Query() {
+    connection_.detachDataset(this);
+}
+
+void Query::rowsClosed() {
+    connection_.detachDataset(this);
+}
+
 void Query::setSql(const QString& text) {
     lines_ = text.split(u'\n');
 }
@@ -53,6 +61,7 @@ void Query::openRows() {
     if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
         throw UsageError("A instrução não devolve registros: " + text().left(80).toStdString());
     setResult(result);
+    connection_.attachDataset(this);
 }
 
 void Query::execSql() {

@@ -34,6 +34,7 @@ private:
 class Query : public Dataset {
 public:
     explicit Query(Connection& connection);
+    ~Query() override;
 
     Connection& connection() const { return connection_; }
 
@@ -64,6 +65,7 @@ public:
 
 protected:
     void openRows() override;
+    void rowsClosed() override;
 
 private:
     const ParsedStatement& parsed();

@@ -227,7 +227,9 @@ TEST_F(ProductTable, BookmarksSurviveFilteringAndGoStaleWithTheirRow) {
 class RecordingListener : public db::DatasetListener {
 public:
     void datasetReset() override { events.append("reset"); }
+    void rowAboutToBeInserted(int position) override { events.append(QString("inserting %1").arg(position)); }
     void rowInserted(int position) override { events.append(QString("inserted %1").arg(position)); }
+    void rowAboutToBeRemoved(int position) override { events.append(QString("removing %1").arg(position)); }
     void rowRemoved(int position) override { events.append(QString("removed %1").arg(position)); }
     void rowChanged(int position) override { events.append(QString("changed %1").arg(position)); }
     void currentChanged(int position) override { events.append(QString("current %1").arg(position)); }
