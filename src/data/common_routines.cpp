@@ -1,0 +1,167 @@
+#include "common_routines.h"
+
+#include "db/connection.h"
+#include "db/database_error.h"
+#include "db/query.h"
+#include "db/record_changes.h"
+
+#include <stdexcept>
+
+namespace {
+
+// The text the server reads a value from: numbers plainly, dates as "dd/mm/yyyy" (with
+// the time when it has one; the session reads dates day first).
+QString clauseText(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime: {
+        const QDateTime moment = value.toDateTime();
+        return moment.time() == QTime(0, 0) ? moment.toString(QStringLiteral("dd/MM/yyyy"))
+                                            : moment.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::fromLatin1(db::formatDouble(value.toDouble()));
+    default:
+        return value.toString();
+    }
+}
+
+// The IN-list column a value of this type goes to; empty for a type the list refuses.
+QString clauseColumn(const QVariant& value) {
+    if (value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::Float:
+    case QMetaType::Double:
+    case QMetaType::UChar:
+        return QStringLiteral("NUMERO");
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return QStringLiteral("DATA");
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        return QStringLiteral("CARACTER");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+QString NomeEmpresa(db::Connection& connection, double codigoEmpresa) {
+    if (codigoEmpresa <= 0)
+        return QStringLiteral("<Todas>");
+    db::Query query(connection);
+    query.setSql(
+        QStringLiteral("select RAZAO_SOCIAL NOME from VORTA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"));
+    query.param(QStringLiteral("empresa")).setFloat(codigoEmpresa);
+    query.open();
+    return query.isEmpty() ? QString() : query.fieldByName(QStringLiteral("NOME")).asString().toUpper();
+}
+
+std::optional<QImage> LogotipoEmpresa(db::Connection& connection) {
+    try {
+        db::Query query(connection);
+        query.addLine(QStringLiteral("SELECT LOGOTIPO FROM VORTA_FIS.EMPRESA"));
+        query.addLine(QStringLiteral(" WHERE CODIGO_EMPRESA = PKG_VORTA.GET_EMPRESA()"));
+        query.open();
+        if (query.isEmpty() || query.fieldByName(QStringLiteral("LOGOTIPO")).isNull())
+            return std::nullopt;
+        QImage logo;
+        if (!logo.loadFromData(query.fieldByName(QStringLiteral("LOGOTIPO")).value().toByteArray()))
+            return std::nullopt;
+        return logo;
+    } catch (const std::exception&) {
+        // A logo is decoration: whatever goes wrong, the caller goes on without one.
+        return std::nullopt;
+    }
+}
+
+QVariant BuscaValor(db::Connection& connection, const QString& tabela, const QString& campo,
+                    const QString& campoChave, const QString& condicao, const QVariant& valor) {
+    db::Query query(connection);
+    query.addLine(QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM ") + tabela +
+                  QStringLiteral(" WHERE ") + campoChave + QStringLiteral(" = :1"));
+    if (!condicao.isEmpty())
+        query.addLine(QStringLiteral("AND (") + condicao + u')');
+    query.param(QStringLiteral("1")).setText(clauseText(valor));
+    query.open();
+    return query.isEmpty() ? QVariant() : query.field(0).value();
+}
+
+QVariant EmpresaAtual(db::Connection& connection) {
+    db::Query query(connection);
+    query.setSql(QStringLiteral("select PKG_VORTA.Get_Empresa() EMPRESA"));
+    query.open();
+    return QVariant(static_cast<int>(query.fieldByName(QStringLiteral("EMPRESA")).asInteger()));
+}
+
+double ProximoSequencial(db::Connection& connection, const QString& sequencia) {
+    const QString name = sequencia.trimmed();
+    try {
+        // The name goes as a value, so no text of it can change the statement.
+        db::Query query(connection);
+        query.setSql(QStringLiteral("SELECT nextval(:sequencia::regclass) SEQUENCIAL"));
+        query.param(QStringLiteral("sequencia")).setText(name.toLower());
+        query.open();
+        return query.fieldByName(QStringLiteral("SEQUENCIAL")).asFloat();
+    } catch (const std::exception&) {
+        throw std::runtime_error(QStringLiteral("Sequence %1 não existe!").arg(name).toStdString());
+    }
+}
+
+QDateTime DataServidor(db::Connection& connection) {
+    db::Query query(connection);
+    query.setSql(QStringLiteral("SELECT LOCALTIMESTAMP(0) \"Data\""));
+    query.open();
+    return query.fieldByName(QStringLiteral("Data")).asDateTime();
+}
+
+bool RegistroAlterado(const db::Dataset* query) {
+    return db::currentRowChanged(query);
+}
+
+void LimpaClausulaIn(db::Connection& connection, int chave) {
+    db::Query query(connection);
+    query.setSql(QStringLiteral("DELETE FROM VORTA.CLAUSULA_IN WHERE CHAVE = :Chave"));
+    query.param(QStringLiteral("Chave")).setInteger(chave);
+    query.execSql();
+}
+
+void InsereClausulaIn(db::Connection& connection, int chave, const QVariant& valor) {
+    const QString column = clauseColumn(valor);
+    if (column.isEmpty())
+        throw std::runtime_error("Tipo de dado inválido!");
+    db::Query query(connection);
+    query.addLine(QStringLiteral("INSERT INTO VORTA.CLAUSULA_IN ( CHAVE , ") + column + QStringLiteral(")"));
+    query.addLine(QStringLiteral("VALUES ( :CHAVE , :DADOS )"));
+    query.param(QStringLiteral("CHAVE")).setInteger(chave);
+    query.param(QStringLiteral("DADOS")).setText(clauseText(valor));
+    query.execSql();
+}
+
+QString LeParametrosSessao(db::Connection& connection) {
+    db::Query query(connection);
+    query.setSql(
+        QStringLiteral("select * from vorta.vorta_session where name like '*BDE*%' order by n_value"));
+    query.open();
+    QString lines;
+    for (query.first(); !query.eof(); query.next()) {
+        QString name = query.fieldByName(QStringLiteral("name")).asString();
+        name.remove(QStringLiteral("*BDE*"), Qt::CaseSensitive);
+        lines +=
+            name + u'=' + query.fieldByName(QStringLiteral("c_value")).asString() + QStringLiteral("\r\n");
+    }
+    query.close();
+    query.setSql(QStringLiteral("delete from vorta.vorta_session where name like '*BDE*%'"));
+    query.execSql();
+    return lines;
+}
+
+QVariant ValorCondicional(const QVariant& condicao, const QVariant& seVerdadeiro, const QVariant& seFalso) {
+    return condicao.toBool() ? seVerdadeiro : seFalso;
+}

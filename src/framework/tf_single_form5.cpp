@@ -1,0 +1,114 @@
+#include "tf_single_form5.h"
+
+#include "ui/error_guard.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTextEdit>
+
+TF_Single_Form5::TF_Single_Form5(QWidget* parent)
+    : TF_Global_Form5(parent), B_Sair(makeToolButton(ToolBar1, QStringLiteral("B_Sair"), 65)),
+      PopupMenu3(new QMenu(this)) {
+    setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    QPalette black = palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    setPalette(black);
+    addToolButton(B_Sair);
+    connect(B_Sair, &QToolButton::clicked, this, ui::guard([this] { B_SairClick(); }));
+
+    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
+    Sair1 = PopupMenu3->addAction(QString());
+    Sair1->setObjectName(QStringLiteral("Sair1"));
+    Sair1->setShortcut(Qt::Key_Escape);
+    Sair1->setShortcutContext(Qt::WindowShortcut);
+    addAction(Sair1);
+    connect(Sair1, &QAction::triggered, this, ui::guard([this] { Sair1Click(); }));
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu3->popup(mapToGlobal(at)); });
+
+    // Let pending window messages run once, as the window comes up.
+    QApplication::processEvents();
+    retranslateUi();
+}
+
+QToolButton* TF_Single_Form5::makeToolButton(QWidget* parent, const QString& name, int width) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    button->setFixedSize(width, 26);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setStyleSheet(QStringLiteral("QToolButton { font-weight: bold; color: navy; }"));
+    return button;
+}
+
+void TF_Single_Form5::retranslateUi() {
+    TF_Global_Form5::retranslateUi();
+    B_Sair->setText(tr("&Sair"));
+    B_Sair->setToolTip(QStringLiteral("Fechar a tela"));
+    Sair1->setText(tr("&Sair"));
+}
+
+void TF_Single_Form5::B_SairClick() {
+    close();
+}
+
+void TF_Single_Form5::Sair1Click() {
+    B_Sair->click();
+}
+
+void TF_Single_Form5::showEvent(QShowEvent* event) {
+    TF_Global_Form5::showEvent(event);
+    watchKeys();
+}
+
+void TF_Single_Form5::watchKeys() {
+    // The window sees keys before its controls.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+bool TF_Single_Form5::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers() == Qt::NoModifier) {
+            bool swallowed = false;
+            ui::guarded([&] { swallowed = FormKeyPress(qobject_cast<QWidget*>(watched), key); });
+            return swallowed;
+        }
+    }
+    return TF_Global_Form5::eventFilter(watched, event);
+}
+
+bool TF_Single_Form5::FormKeyPress(QWidget* target, QKeyEvent*) {
+    QWidget* active = target ? target : QApplication::focusWidget();
+    // A grid's keys arrive at its viewport as often as at the grid itself.
+    if (active && !qobject_cast<QAbstractItemView*>(active) &&
+        qobject_cast<QAbstractItemView*>(active->parentWidget()))
+        active = active->parentWidget();
+    if (auto* grid = qobject_cast<QAbstractItemView*>(active); grid && grid->model()) {
+        const QModelIndex current = grid->currentIndex();
+        const int columns = grid->model()->columnCount();
+        if (current.isValid() && columns > 0) {
+            auto* table = qobject_cast<QTableView*>(grid);
+            int column = current.column();
+            // The next column the user can see, wrapping to the first after the last.
+            for (int step = 0; step < columns; ++step) {
+                column = (column + 1) % columns;
+                if (!table || !table->isColumnHidden(column))
+                    break;
+            }
+            grid->setCurrentIndex(grid->model()->index(current.row(), column));
+        }
+        return false;
+    }
+    if (qobject_cast<QPlainTextEdit*>(active) || qobject_cast<QTextEdit*>(active))
+        return false;
+    focusNextChild();
+    return true;
+}

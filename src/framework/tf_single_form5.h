@@ -1,0 +1,37 @@
+#pragma once
+
+#include "tf_global_form5.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolButton>
+
+// The base of windows that show information and only need closing: the close command in
+// the toolbar and in the context menu, Esc to close, Enter moving on.
+class TF_Single_Form5 : public TF_Global_Form5 {
+    Q_OBJECT
+public:
+    explicit TF_Single_Form5(QWidget* parent = nullptr);
+
+    void B_SairClick();
+    void Sair1Click();
+    // Enter: in a data grid the selected column moves one to the right (wrapping) and the
+    // key goes on; in a multi-line edit the key goes on; elsewhere focus moves to the next
+    // control and the key is swallowed. Returns whether the key was swallowed.
+    bool FormKeyPress(QWidget* target, QKeyEvent* event);
+
+    QToolButton* B_Sair;
+    QMenu* PopupMenu3;
+    QAction* Sair1;
+
+    // A flat toolbar button with a bold navy caption, as every framework button.
+    static QToolButton* makeToolButton(QWidget* parent, const QString& name, int width);
+
+protected:
+    void retranslateUi() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void watchKeys();
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QVariant>
+
+namespace ui {
+
+// Formats a number with a display pattern of the kind the screens use: "###,###,##0"
+// (whole units with thousands separators), "###,###,##0.000" (three decimals), "Total:,0"
+// (a literal before the number). '0' marks a digit always written, '#' an optional one,
+// ',' asks for thousands separators, '.' the decimal point. Separators are the locale's.
+QString formatNumber(double value, const QString& pattern, const QLocale& locale = QLocale());
+
+// The text a grid shows for a value: numbers by the column's pattern (or as they are),
+// dates as "dd/MM/yyyy" with the time when they have one.
+QString displayText(const QVariant& value, const QString& pattern, const QLocale& locale = QLocale());
+
+// Reads a number typed or shown with the locale's separators ("1.234,5" in pt_BR), or
+// written plainly ("1234.5"). False in ok when it is not a number.
+double readNumber(const QString& text, bool* ok, const QLocale& locale = QLocale());
+
+} // namespace ui

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace ui {
+
+enum class MessageKind { Information, Warning, Error, Confirmation };
+
+// The answers a message box can give, with the numbers the screens compare them with.
+enum class Answer { Ok = 1, Cancel = 2, Abort = 3, Yes = 6, No = 7 };
+
+struct FileDialogRequest {
+    QString title;
+    // Filters as "Descrição (*.ext)" entries; the first is preselected.
+    QStringList filters;
+    QString defaultSuffix;
+    QString directory;
+};
+
+// The one seam through which every message box, file dialog and clipboard write of the
+// library goes, so that tests can script the answers and read what was shown.
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+
+    // Shows a message with the given buttons and returns the button chosen.
+    virtual Answer ask(MessageKind kind, const QString& text, const QList<Answer>& buttons) = 0;
+    virtual QString chooseSaveFile(const FileDialogRequest& request) = 0;
+    virtual QString chooseOpenFile(const FileDialogRequest& request) = 0;
+    virtual void copyToClipboard(const QString& text) = 0;
+
+    // A message with an OK button.
+    void show(MessageKind kind, const QString& text) { ask(kind, text, {Answer::Ok}); }
+
+    static Prompts& current();
+    // Replaces the seam; nullptr brings back the real dialogs. The caller keeps ownership.
+    static void install(Prompts* prompts);
+};
+
+// The real dialogs, with the library's translated titles and button captions.
+class DialogPrompts : public Prompts {
+public:
+    Answer ask(MessageKind kind, const QString& text, const QList<Answer>& buttons) override;
+    QString chooseSaveFile(const FileDialogRequest& request) override;
+    QString chooseOpenFile(const FileDialogRequest& request) override;
+    void copyToClipboard(const QString& text) override;
+
+    static QString titleOf(MessageKind kind);
+    static QString captionOf(Answer answer);
+};
+
+} // namespace ui

@@ -1,0 +1,119 @@
+#include "accounting/tf_processar_contabilizacao_inconsistencia.h"
+#include "db/database_error.h"
+#include "db/query.h"
+#include "gui_support.h"
+#include "plugin/cota_library.h"
+#include "test_database.h"
+#include "ui/error_guard.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::whenModal;
+
+// The library joined to a demo login's session, as after DBSync.
+class ErrorWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        library.load();
+        library.DBSync(host.handle());
+    }
+    void TearDown() override { library.LibExit(); }
+
+    // Runs a statement that fails on the server and hands its error to the guard, as an
+    // event handler would.
+    void failInAHandler(const QString& statement) {
+        ui::guarded([&] {
+            db::Query query(library.DataModule_Library->Database1);
+            query.setSql(statement);
+            query.execSql();
+        });
+    }
+
+    testsupport::TestDatabase database;
+    testsupport::PgConnection host = database.connect("demo_gerente");
+    QTemporaryDir hostFolder;
+    CotaLibrary library{hostFolder.path()};
+    testsupport::ScriptedPrompts prompts;
+};
+
+TEST_F(ErrorWindow, ShowsTheDatabasesTextAndCopiesBothTexts) {
+    QString shown;
+    whenModal([&](QWidget* window) {
+        auto* errorWindow = qobject_cast<TF_Erro*>(window);
+        ASSERT_NE(errorWindow, nullptr);
+        shown = errorWindow->Memo1->toPlainText();
+        errorWindow->Copiarinformaestcnicas1->trigger();
+        errorWindow->SpeedButton1->click();
+    });
+    failInAHandler(
+        "insert into vorta_ven.disponibilidade_venda (id_disponibilidade_venda, codigo_empresa, data) "
+        "select 900001, codigo_empresa, data from vorta_ven.disponibilidade_venda "
+        "where id_campanha_fifo is null limit 1");
+    EXPECT_EQ(shown, "Já existe uma cota para esta empresa nesta data.");
+    const QString technical = library.F_Erro->sMensagemTecnica;
+    EXPECT_TRUE(technical.contains("uq_disponibilidade_venda_dia")) << technical.toStdString();
+    EXPECT_EQ(prompts.clipboard, "****** Mensagem Exibida ******\r\n" + shown + "\r\n\r\n\r\n" +
+                                     "****** Mensagem Técnica ******\r\n" + technical + "\r\n");
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(ErrorWindow, EscapeClosesTheWindow) {
+    bool closed = false;
+    whenModal([&](QWidget* window) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(window, &escape);
+        closed = !window->isVisible();
+    });
+    failInAHandler("select 1/0");
+    EXPECT_TRUE(closed);
+}
+
+TEST_F(ErrorWindow, AnAccountingInconsistencyIsListedAndThenCleared) {
+    const QString longDescription = QString("Conta contábil não informada. ").repeated(12);
+    int rowsShown = -1;
+    QString footer;
+    whenModal([&](QWidget* window) {
+        auto* list = qobject_cast<TF_ProcessarContabilizacaoInconsistencia*>(window);
+        ASSERT_NE(list, nullptr);
+        rowsShown = list->Q_Inconsistencia.recordCount();
+        footer = list->cxGrid1->footerText();
+        list->Q_Inconsistencia.locate("ESPECIE", {"NF"});
+        EXPECT_EQ(list->Q_Inconsistencia.fieldByName("DESCRICAO").asString().size(), 250);
+        list->B_Sair->click();
+    });
+    ui::guarded([&] {
+        db::Query query(library.DataModule_Library->Database1);
+        query.setSql("call pkg_inconsistencia_contabil.registra_inconsistencia(1, 'NF', :descricao)");
+        query.param("descricao").setText(longDescription);
+        query.execSql();
+        query.setSql(
+            "call pkg_inconsistencia_contabil.registra_inconsistencia(1, 'CTE', 'Sem centro de custo')");
+        query.execSql();
+        query.setSql("call pkg_inconsistencia_contabil.verifica_inconsistencia()");
+        query.execSql();
+    });
+    EXPECT_EQ(rowsShown, 2);
+    EXPECT_EQ(footer, "Total:2");
+    EXPECT_EQ(host.scalar("select count(*) from vorta_fis.inconsistencia_contabilizacao"), "0");
+    EXPECT_EQ(library.F_Erro->sMensagemTecnica, "");
+}
+
+TEST_F(ErrorWindow, WithoutRowsTheAccountingPathShowsNothing) {
+    bool anyWindow = false;
+    whenModal([&](QWidget* window) {
+        anyWindow = true;
+        window->close();
+    });
+    failInAHandler("do $$ begin raise exception 'CTB_ONLINE: contabilização recusada'; end $$");
+    QApplication::processEvents();
+    EXPECT_FALSE(anyWindow);
+    EXPECT_EQ(host.scalar("select count(*) from vorta_fis.inconsistencia_contabilizacao"), "0");
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+} // namespace

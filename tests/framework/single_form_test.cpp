@@ -1,0 +1,81 @@
+#include "framework/tf_single_form5.h"
+#include "ui/data_grid.h"
+#include "ui/language.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A single window with an edit, a grid of three columns and another edit.
+class SingleWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        table.setFieldDefs(
+            {{"A", db::FieldKind::Number}, {"B", db::FieldKind::Number}, {"C", db::FieldKind::Number}});
+        table.open();
+        table.append();
+        table.post();
+        auto* layout = new QVBoxLayout(window.content());
+        layout->addWidget(first);
+        layout->addWidget(grid);
+        layout->addWidget(last);
+        QList<ui::GridColumn> columns;
+        for (const char* name : {"A", "B", "C"}) {
+            ui::GridColumn column;
+            column.fieldName = name;
+            column.caption = name;
+            columns.append(column);
+        }
+        grid->bind(table, columns);
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+
+    void pressEnter(QWidget* target) { QTest::keyClick(target, Qt::Key_Return); }
+
+    db::Dataset table;
+    TF_Single_Form5 window;
+    QLineEdit* first = new QLineEdit(window.content());
+    ui::DataGrid* grid = new ui::DataGrid(window.content());
+    QLineEdit* last = new QLineEdit(window.content());
+};
+
+TEST_F(SingleWindow, EnterMovesToTheNextControlOrTheNextGridColumnWrapping) {
+    first->setFocus();
+    pressEnter(first);
+    EXPECT_NE(QApplication::focusWidget(), first);
+
+    QTableView* view = grid->view();
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(0, 1));
+    pressEnter(view);
+    EXPECT_EQ(view->currentIndex().column(), 2);
+    pressEnter(view);
+    EXPECT_EQ(view->currentIndex().column(), 0);
+}
+
+TEST_F(SingleWindow, EscapeClosesEvenFromAnEdit) {
+    last->setFocus();
+    QTest::keyClick(last, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(SingleWindow, CaptionsFollowTheLanguageOfOpenWindows) {
+    ui::Language language;
+    EXPECT_EQ(window.B_Sair->text(), "&Sair");
+    language.setActive(ui::Language::English);
+    EXPECT_EQ(window.B_Sair->text(), "E&xit");
+    EXPECT_EQ(window.Sair1->text(), "E&xit");
+    language.setActive(ui::Language::Spanish);
+    EXPECT_EQ(window.B_Sair->text(), "&Salir");
+    language.setActive(ui::Language::Portuguese);
+    EXPECT_EQ(window.B_Sair->text(), "&Sair");
+    EXPECT_EQ(window.B_Sair->toolTip(), "Fechar a tela");
+}
+
+} // namespace

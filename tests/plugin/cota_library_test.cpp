@@ -1,0 +1,99 @@
+#include "db/query.h"
+#include "framework/tf_single_form5.h"
+#include "plugin/cota_library.h"
+#include "test_database.h"
+#include "ui/prompts.h"
+
+#include <QPointer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::PgConnection;
+
+// The host's session with its parameter rows, and another session with rows of its own.
+class LibraryLifetime : public testing::Test {
+protected:
+    void writeParameters(const PgConnection& session, const QString& language) {
+        session.exec("insert into vorta.vorta_session (name, c_value, n_value) values "
+                     "('*BDE*USER NAME', session_user, 1), ('*BDE*DEFAULT COMPANY', '2', 2), "
+                     "('*BDE*LANGUAGE', $1, 3)",
+                     {language.toStdString()});
+    }
+
+    testsupport::TestDatabase database;
+    PgConnection host = database.connect("demo_gerente");
+    PgConnection other = database.connect("demo_gerente");
+    QTemporaryDir hostFolder;
+    CotaLibrary library{hostFolder.path()};
+};
+
+TEST_F(LibraryLifetime, DBSyncConsumesTheHostsRowsOnlyAndTakesItsParameters) {
+    writeParameters(host, "3");
+    writeParameters(other, "2");
+    library.load();
+    library.DBSync(host.handle());
+    db::Connection& database1 = library.DataModule_Library->Database1;
+    EXPECT_EQ(database1.state(), db::Connection::State::Adopted);
+    EXPECT_EQ(database1.params(), (QStringList{"USER NAME=demo_gerente", "DEFAULT COMPANY=2", "LANGUAGE=3"}));
+    EXPECT_EQ(host.scalar("select count(*) from vorta.vorta_session"), "0");
+    EXPECT_EQ(other.scalar("select count(*) from vorta.vorta_session"), "3");
+    EXPECT_EQ(library.DataModule_Library->siLangDispatcher_Main.active(), 3);
+}
+
+struct LanguageCase {
+    const char* parameter;
+    int language;
+    const char* exitCaption;
+    const char* yesCaption;
+};
+
+TEST_F(LibraryLifetime, TheLanguageParameterTranslatesEveryWindow) {
+    library.load();
+    TF_Single_Form5 openWindow;
+    for (const LanguageCase& c :
+         {LanguageCase{"3", 3, "E&xit", "&Yes"}, LanguageCase{"2", 2, "&Salir", "&Si"},
+          LanguageCase{"abc", 1, "&Sair", "&Sim"}, LanguageCase{"", 1, "&Sair", "&Sim"}}) {
+        writeParameters(host, c.parameter);
+        library.DBSync(host.handle());
+        EXPECT_EQ(library.DataModule_Library->siLangDispatcher_Main.active(), c.language) << c.parameter;
+        EXPECT_EQ(openWindow.B_Sair->text(), c.exitCaption) << c.parameter;
+        EXPECT_EQ(ui::DialogPrompts::captionOf(ui::Answer::Yes), c.yesCaption) << c.parameter;
+    }
+}
+
+TEST_F(LibraryLifetime, WithoutRowsTheParameterListIsEmptyAndPortugueseIsUsed) {
+    library.load();
+    library.DataModule_Library->siLangDispatcher_Main.setActive(3);
+    library.DBSync(host.handle());
+    EXPECT_TRUE(library.DataModule_Library->Database1.params().isEmpty());
+    EXPECT_EQ(library.DataModule_Library->siLangDispatcher_Main.active(), 1);
+}
+
+TEST_F(LibraryLifetime, DBSyncAgainClosesWhatWasOpenOnTheOldHandle) {
+    library.load();
+    library.DBSync(host.handle());
+    db::Query open(library.DataModule_Library->Database1);
+    open.setSql("select 1");
+    open.open();
+    library.DBSync(other.handle());
+    EXPECT_FALSE(open.isActive());
+    EXPECT_EQ(PQstatus(host.handle()), CONNECTION_OK);
+}
+
+TEST_F(LibraryLifetime, LibExitTwiceFreesNothingTheSecondTime) {
+    library.load();
+    library.DBSync(host.handle());
+    QPointer<TF_Erro> errorWindow = library.F_Erro.get();
+    library.LibExit();
+    EXPECT_EQ(library.F_Erro, nullptr);
+    EXPECT_EQ(library.DataModule_Library, nullptr);
+    EXPECT_TRUE(errorWindow.isNull());
+    library.LibExit();
+    EXPECT_EQ(library.F_Erro, nullptr);
+    EXPECT_EQ(PQstatus(host.handle()), CONNECTION_OK); // the host's session outlives the library
+    EXPECT_EQ(host.scalar("select 1"), "1");
+}
+
+} // namespace

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ui/prompts.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+// Helpers for tests of windows under Qt's offscreen platform.
+namespace testsupport {
+
+// Answers message boxes and file dialogs from a script and keeps what the library showed
+// and copied. Installed for its lifetime.
+class ScriptedPrompts : public ui::Prompts {
+public:
+    ScriptedPrompts() { ui::Prompts::install(this); }
+    ~ScriptedPrompts() override { ui::Prompts::install(nullptr); }
+
+    ui::Answer ask(ui::MessageKind kind, const QString& text, const QList<ui::Answer>& buttons) override;
+    QString chooseSaveFile(const ui::FileDialogRequest& request) override;
+    QString chooseOpenFile(const ui::FileDialogRequest& request) override;
+    void copyToClipboard(const QString& text) override { clipboard = text; }
+
+    // Answers given in order; when they run out, the first button offered.
+    QList<ui::Answer> answers;
+    QStringList files;
+    QStringList messages;
+    QList<ui::MessageKind> kinds;
+    QList<ui::FileDialogRequest> fileRequests;
+    QString clipboard;
+};
+
+// Runs `action` on the active modal window once one is shown (polling, with a retry limit)
+// while the caller goes on into the modal call. The action usually closes the window.
+void whenModal(std::function<void(QWidget*)> action);
+
+} // namespace testsupport
