@@ -2,31 +2,13 @@
 
 #include "db/connection.h"
 #include "db/database_error.h"
+#include "db/field.h"
 #include "db/query.h"
 #include "db/record_changes.h"
 
 #include <stdexcept>
 
 namespace {
-
-// The text the server reads a value from: numbers plainly, dates as "dd/mm/yyyy" (with
-// the time when it has one; the session reads dates day first).
-QString clauseText(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QDateTime: {
-        const QDateTime moment = value.toDateTime();
-        return moment.time() == QTime(0, 0) ? moment.toString(QStringLiteral("dd/MM/yyyy"))
-                                            : moment.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    }
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::fromLatin1(db::formatDouble(value.toDouble()));
-    default:
-        return value.toString();
-    }
-}
 
 // The IN-list column a value of this type goes to; empty for a type the list refuses.
 QString clauseColumn(const QVariant& value) {
@@ -88,7 +70,7 @@ QVariant BuscaValor(db::Connection& connection, const QString& tabela, const QSt
                   QStringLiteral(" WHERE ") + campoChave + QStringLiteral(" = :1"));
     if (!condicao.isEmpty())
         query.addLine(QStringLiteral("AND (") + condicao + u')');
-    query.param(QStringLiteral("1")).setText(clauseText(valor));
+    query.param(QStringLiteral("1")).setText(db::valueText(valor));
     query.open();
     return query.isEmpty() ? QVariant() : query.field(0).value();
 }
@@ -140,7 +122,7 @@ void InsereClausulaIn(db::Connection& connection, int chave, const QVariant& val
     query.addLine(QStringLiteral("INSERT INTO VORTA.CLAUSULA_IN ( CHAVE , ") + column + QStringLiteral(")"));
     query.addLine(QStringLiteral("VALUES ( :CHAVE , :DADOS )"));
     query.param(QStringLiteral("CHAVE")).setInteger(chave);
-    query.param(QStringLiteral("DADOS")).setText(clauseText(valor));
+    query.param(QStringLiteral("DADOS")).setText(db::valueText(valor));
     query.execSql();
 }
 

@@ -11,6 +11,7 @@ QString valueText(const QVariant& value) {
         return {};
     switch (value.typeId()) {
     case QMetaType::Double:
+    case QMetaType::Float:
         return QString::fromLatin1(formatDouble(value.toDouble()));
     case QMetaType::QDateTime: {
         const QDateTime moment = value.toDateTime();

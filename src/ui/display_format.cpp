@@ -1,5 +1,7 @@
 #include "display_format.h"
 
+#include "db/field.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 #include <cmath>
@@ -49,15 +51,8 @@ QString displayText(const QVariant& value, const QString& pattern, const QLocale
             return plain.toString(value.toDouble(), 'g', 15);
         }
         return formatNumber(value.toDouble(), pattern, locale);
-    case QMetaType::QDateTime: {
-        const QDateTime moment = value.toDateTime();
-        return moment.time() == QTime(0, 0) ? moment.toString(QStringLiteral("dd/MM/yyyy"))
-                                            : moment.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    }
-    case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     default:
-        return value.toString();
+        return db::valueText(value);
     }
 }
 
