@@ -1,6 +1,7 @@
 #include "dataset_model.h"
 
 #include "display_format.h"
+#include "error_guard.h"
 
 namespace ui {
 
@@ -80,11 +81,17 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
     if (!index.isValid() || role != Qt::EditRole || fieldIndex(index.column()) < 0 ||
         columns_[index.column()].readOnly)
         return false;
-    if (dataset_.recNo() != index.row())
-        dataset_.moveTo(index.row());
-    dataset_.edit();
-    dataset_.field(fieldIndex(index.column())).setValue(value);
-    return true;
+    // Called from an editor inside the event loop: a refusal (a handler's error) goes to
+    // the error handler and leaves the value as it was.
+    bool written = false;
+    guarded([&] {
+        if (dataset_.recNo() != index.row())
+            dataset_.moveTo(index.row());
+        dataset_.edit();
+        dataset_.field(fieldIndex(index.column())).setValue(value);
+        written = true;
+    });
+    return written;
 }
 
 void DatasetModel::datasetReset() {
