@@ -54,7 +54,13 @@ QVariant RecordView::value(const QString& fieldName) const {
 
 Dataset::Dataset() = default;
 
-Dataset::~Dataset() = default;
+Dataset::~Dataset() {
+    // Views may outlive the dataset they show (a window's child grid goes after the
+    // window's own members): tell them first.
+    const std::vector<DatasetListener*> listeners = listeners_;
+    for (DatasetListener* listener : listeners)
+        listener->datasetDestroyed();
+}
 
 void Dataset::setFieldDefs(std::vector<FieldDef> definitions) {
     if (isActive())

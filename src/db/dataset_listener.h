@@ -17,6 +17,8 @@ public:
     virtual void rowChanged(int position) = 0;
     virtual void currentChanged(int position) = 0;
     virtual void stateChanged() = 0;
+    // The dataset is being destroyed: the listener must not touch it any more.
+    virtual void datasetDestroyed() = 0;
 };
 
 } // namespace db

@@ -37,6 +37,8 @@ void DataGrid::bind(db::Dataset& dataset, QList<GridColumn> columns) {
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 guarded([this, current] {
+                    if (!model_->isBound())
+                        return;
                     db::Dataset& rows = model_->dataset();
                     if (current.isValid() && rows.isActive() && rows.recNo() != current.row())
                         rows.moveTo(current.row());
@@ -60,7 +62,7 @@ void DataGrid::setFooter(std::function<QString(const db::Dataset&)> summary) {
 }
 
 void DataGrid::refreshFooter() {
-    if (summary_ && model_)
+    if (summary_ && model_ && model_->isBound())
         footer_->setText(summary_(model_->dataset()));
 }
 

@@ -6,22 +6,32 @@
 namespace ui {
 
 DatasetModel::DatasetModel(db::Dataset& dataset, QList<GridColumn> columns, QObject* parent)
-    : QAbstractTableModel(parent), dataset_(dataset) {
-    dataset_.addListener(this);
+    : QAbstractTableModel(parent), dataset_(&dataset) {
+    dataset_->addListener(this);
     setColumns(std::move(columns));
 }
 
 DatasetModel::~DatasetModel() {
-    dataset_.removeListener(this);
+    if (dataset_)
+        dataset_->removeListener(this);
+}
+
+void DatasetModel::datasetDestroyed() {
+    beginResetModel();
+    dataset_ = nullptr;
+    rows_ = 0;
+    fieldIndexes_.clear();
+    endResetModel();
 }
 
 void DatasetModel::setColumns(QList<GridColumn> columns) {
     beginResetModel();
     columns_ = std::move(columns);
     fieldIndexes_.clear();
-    rows_ = dataset_.isActive() ? dataset_.recordCount() : 0;
+    const bool active = dataset_ && dataset_->isActive();
+    rows_ = active ? dataset_->recordCount() : 0;
     for (const GridColumn& column : columns_) {
-        const db::Field* field = dataset_.isActive() ? dataset_.findField(column.fieldName) : nullptr;
+        const db::Field* field = active ? dataset_->findField(column.fieldName) : nullptr;
         fieldIndexes_.append(field ? field->index() : -1);
     }
     endResetModel();
@@ -48,15 +58,15 @@ int DatasetModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant DatasetModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rows_ || index.row() >= dataset_.recordCount() ||
+    if (!index.isValid() || !dataset_ || index.row() >= rows_ || index.row() >= dataset_->recordCount() ||
         fieldIndex(index.column()) < 0)
         return {};
     const GridColumn& column = columns_[index.column()];
     switch (role) {
     case Qt::DisplayRole:
-        return displayText(dataset_.valueAt(index.row(), fieldIndex(index.column())), column.displayFormat);
+        return displayText(dataset_->valueAt(index.row(), fieldIndex(index.column())), column.displayFormat);
     case Qt::EditRole:
-        return dataset_.valueAt(index.row(), fieldIndex(index.column()));
+        return dataset_->valueAt(index.row(), fieldIndex(index.column()));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(column.alignment);
     default:
@@ -78,17 +88,17 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {
 }
 
 bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || role != Qt::EditRole || fieldIndex(index.column()) < 0 ||
+    if (!index.isValid() || !dataset_ || role != Qt::EditRole || fieldIndex(index.column()) < 0 ||
         columns_[index.column()].readOnly)
         return false;
     // Called from an editor inside the event loop: a refusal (a handler's error) goes to
     // the error handler and leaves the value as it was.
     bool written = false;
     guarded([&] {
-        if (dataset_.recNo() != index.row())
-            dataset_.moveTo(index.row());
-        dataset_.edit();
-        dataset_.field(fieldIndex(index.column())).setValue(value);
+        if (dataset_->recNo() != index.row())
+            dataset_->moveTo(index.row());
+        dataset_->edit();
+        dataset_->field(fieldIndex(index.column())).setValue(value);
         written = true;
     });
     return written;

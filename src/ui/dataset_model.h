@@ -20,7 +20,10 @@ public:
     DatasetModel(db::Dataset& dataset, QList<GridColumn> columns, QObject* parent = nullptr);
     ~DatasetModel() override;
 
-    db::Dataset& dataset() const { return dataset_; }
+    // The dataset shown; it must still exist (see isBound).
+    db::Dataset& dataset() const { return *dataset_; }
+    // False once the dataset was destroyed: the model then shows no rows.
+    bool isBound() const { return dataset_ != nullptr; }
     const QList<GridColumn>& columns() const { return columns_; }
     void setColumns(QList<GridColumn> columns);
     const GridColumn& column(int index) const { return columns_.at(index); }
@@ -46,9 +49,10 @@ private:
     void rowChanged(int position) override;
     void currentChanged(int position) override;
     void stateChanged() override {}
+    void datasetDestroyed() override;
     int fieldIndex(int column) const;
 
-    db::Dataset& dataset_;
+    db::Dataset* dataset_;
     QList<GridColumn> columns_;
     QList<int> fieldIndexes_;
     int rows_ = 0;

@@ -234,6 +234,7 @@ public:
     void rowChanged(int position) override { events.append(QString("changed %1").arg(position)); }
     void currentChanged(int position) override { events.append(QString("current %1").arg(position)); }
     void stateChanged() override { events.append("state"); }
+    void datasetDestroyed() override { events.append("destroyed"); }
     QStringList events;
 };
 

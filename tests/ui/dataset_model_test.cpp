@@ -49,4 +49,21 @@ TEST(DatasetModel, FollowsTheDatasetAndPassesTheModelTester) {
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+// A window's child grid is destroyed after the window's own datasets.
+TEST(DatasetModel, OutlivingItsDatasetShowsNothing) {
+    auto table = std::make_unique<db::Dataset>();
+    table->setFieldDefs({{"CODIGO", db::FieldKind::Number}});
+    table->open();
+    table->append();
+    table->post();
+    ui::GridColumn code;
+    code.fieldName = "CODIGO";
+    ui::DatasetModel model(*table, {code});
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(model.rowCount(), 1);
+    table.reset();
+    EXPECT_FALSE(model.isBound());
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
 } // namespace
