@@ -10,7 +10,7 @@
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(
     TDataModule_Library& dataModule, QWidget* parent)
     : TF_Single_Form5(parent), ToolButton1(new QFrame(ToolBar1)),
-      B_Imprime(makeToolButton(ToolBar1, QStringLiteral("B_Imprime"), 65)),
+      B_Imprime(new TSpeedButton(ToolBar1, QStringLiteral("B_Imprime"), 65)),
       Q_Inconsistencia(dataModule.Database1), cxGrid1(new ui::DataGrid(content())), dataModule_(dataModule) {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);

@@ -2,15 +2,11 @@
 
 #include "ui/error_guard.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
-#include <QTableView>
-#include <QTextEdit>
 
 TF_Single_Form5::TF_Single_Form5(QWidget* parent)
-    : TF_Global_Form5(parent), B_Sair(makeToolButton(ToolBar1, QStringLiteral("B_Sair"), 65)),
+    : TF_Global_Form5(parent), B_Sair(new TSpeedButton(ToolBar1, QStringLiteral("B_Sair"), 65)),
       PopupMenu3(new QMenu(this)) {
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -21,10 +17,8 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent)
     connect(B_Sair, &QToolButton::clicked, this, ui::guard([this] { B_SairClick(); }));
 
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    Sair1 = PopupMenu3->addAction(QString());
-    Sair1->setObjectName(QStringLiteral("Sair1"));
-    Sair1->setShortcut(Qt::Key_Escape);
-    Sair1->setShortcutContext(Qt::WindowShortcut);
+    Sair1 = new TMenuItem(PopupMenu3, QStringLiteral("Sair1"), Qt::Key_Escape);
+    PopupMenu3->addAction(Sair1);
     addAction(Sair1);
     connect(Sair1, &QAction::triggered, this, ui::guard([this] { Sair1Click(); }));
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -34,16 +28,6 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent)
     // Let pending window messages run once, as the window comes up.
     QApplication::processEvents();
     retranslateUi();
-}
-
-QToolButton* TF_Single_Form5::makeToolButton(QWidget* parent, const QString& name, int width) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setAutoRaise(true);
-    button->setFixedSize(width, 26);
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setStyleSheet(QStringLiteral("QToolButton { font-weight: bold; color: navy; }"));
-    return button;
 }
 
 void TF_Single_Form5::retranslateUi() {
@@ -86,29 +70,5 @@ bool TF_Single_Form5::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TF_Single_Form5::FormKeyPress(QWidget* target, QKeyEvent*) {
-    QWidget* active = target ? target : QApplication::focusWidget();
-    // A grid's keys arrive at its viewport as often as at the grid itself.
-    if (active && !qobject_cast<QAbstractItemView*>(active) &&
-        qobject_cast<QAbstractItemView*>(active->parentWidget()))
-        active = active->parentWidget();
-    if (auto* grid = qobject_cast<QAbstractItemView*>(active); grid && grid->model()) {
-        const QModelIndex current = grid->currentIndex();
-        const int columns = grid->model()->columnCount();
-        if (current.isValid() && columns > 0) {
-            auto* table = qobject_cast<QTableView*>(grid);
-            int column = current.column();
-            // The next column the user can see, wrapping to the first after the last.
-            for (int step = 0; step < columns; ++step) {
-                column = (column + 1) % columns;
-                if (!table || !table->isColumnHidden(column))
-                    break;
-            }
-            grid->setCurrentIndex(grid->model()->index(current.row(), column));
-        }
-        return false;
-    }
-    if (qobject_cast<QPlainTextEdit*>(active) || qobject_cast<QTextEdit*>(active))
-        return false;
-    focusNextChild();
-    return true;
+    return framework::moveOnEnter(this, target);
 }

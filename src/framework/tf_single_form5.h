@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tf_global_form5.h"
+#include "vcl_controls.h"
 
 #include <QAction>
 #include <QMenu>
@@ -20,12 +21,14 @@ public:
     // control and the key is swallowed. Returns whether the key was swallowed.
     bool FormKeyPress(QWidget* target, QKeyEvent* event);
 
+    // Kept for windows that build their buttons this way.
+    static QToolButton* makeToolButton(QWidget* parent, const QString& name, int width) {
+        return new TSpeedButton(parent, name, width);
+    }
+
     QToolButton* B_Sair;
     QMenu* PopupMenu3;
     QAction* Sair1;
-
-    // A flat toolbar button with a bold navy caption, as every framework button.
-    static QToolButton* makeToolButton(QWidget* parent, const QString& name, int width);
 
 protected:
     void retranslateUi() override;
