@@ -5,6 +5,13 @@
 
 namespace framework {
 
+std::vector<db::FieldDef> criteriaFields() {
+    std::vector<db::FieldDef> fields;
+    for (const char* name : {"CONECTOR", "CAMPO", "OPERADOR", "VALOR1", "VALOR2"})
+        fields.push_back({QString::fromLatin1(name), db::FieldKind::String});
+    return fields;
+}
+
 namespace {
 
 bool isNumberLiteral(const QString& text) {

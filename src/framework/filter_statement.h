@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/dataset.h"
 #include "db/value.h"
 #include "statement_markers.h"
 
@@ -24,6 +25,10 @@ struct FilterCriterion {
     QString valor1;
     QString valor2;
 };
+
+// The five text columns of a criteria table (CONECTOR, CAMPO, OPERADOR, VALOR1, VALOR2),
+// for the filter window's table and the list screen's copy of the last criteria.
+std::vector<db::FieldDef> criteriaFields();
 
 // A criterion that cannot become a condition (a value that is not a number for a number
 // field, an IN list that is not a list of literals, a field or operator the filter does not

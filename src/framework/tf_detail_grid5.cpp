@@ -5,6 +5,7 @@
 #include "statement_markers.h"
 #include "ui/error_guard.h"
 #include "ui/prompts.h"
+#include "user_rights.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -93,14 +94,10 @@ void TF_DetailGrid5::retranslateUi() {
 }
 
 void TF_DetailGrid5::readRights() {
-    db::Query rights(MainTable->connection());
-    rights.setSql(QStringLiteral("SELECT COALESCE(pkg_vorta.get_no_insert(), 0) NO_INSERT, "
-                                 "COALESCE(pkg_vorta.get_no_update(), 0) NO_UPDATE, "
-                                 "COALESCE(pkg_vorta.get_no_delete(), 0) NO_DELETE"));
-    rights.open();
-    NO_Insert = rights.fieldByName(QStringLiteral("NO_INSERT")).asInteger() == 1;
-    NO_Update = rights.fieldByName(QStringLiteral("NO_UPDATE")).asInteger() == 1;
-    NO_Delete = rights.fieldByName(QStringLiteral("NO_DELETE")).asInteger() == 1;
+    const framework::UserRights rights = framework::readUserRights(MainTable->connection());
+    NO_Insert = rights.noInsert;
+    NO_Update = rights.noUpdate;
+    NO_Delete = rights.noDelete;
 }
 
 void TF_DetailGrid5::restoreSavedObjects() {

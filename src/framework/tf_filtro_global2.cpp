@@ -151,11 +151,7 @@ void TF_FiltroGlobal2::buildRowEditors() {
 }
 
 void TF_FiltroGlobal2::bindCriteria() {
-    Q_Criterio.setFieldDefs({{QStringLiteral("CONECTOR"), db::FieldKind::String},
-                             {QStringLiteral("CAMPO"), db::FieldKind::String},
-                             {QStringLiteral("OPERADOR"), db::FieldKind::String},
-                             {QStringLiteral("VALOR1"), db::FieldKind::String},
-                             {QStringLiteral("VALOR2"), db::FieldKind::String}});
+    Q_Criterio.setFieldDefs(framework::criteriaFields());
     DBCtrlGrid1->bind(Q_Criterio,
                       {criteriaColumn("CONECTOR", conectorWidth + 2), criteriaColumn("CAMPO", campoWidth + 2),
                        criteriaColumn("OPERADOR", operadorWidth + 2),
