@@ -5,6 +5,7 @@
 #include "statement_markers.h"
 #include "ui/error_guard.h"
 #include "ui/prompts.h"
+#include "ui/wait_cursor.h"
 #include "user_rights.h"
 
 #include <QApplication>
@@ -12,15 +13,6 @@
 #include <QKeyEvent>
 
 namespace {
-
-// Restores the cursor on every way out.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 bool editing(const db::Query* table) {
     return table && (table->state() == db::DatasetState::Edit || table->state() == db::DatasetState::Insert);
@@ -232,7 +224,7 @@ void TF_DetailGrid5::ExecutaOnExit() {
 }
 
 void TF_DetailGrid5::CliqueTitulo(db::Query& query, const QString& fieldName) {
-    WaitCursor wait;
+    ui::WaitCursor wait;
     query.close();
     query.setSql(framework::orderedByField(query.sql(), fieldName));
     query.open();
@@ -351,14 +343,5 @@ void TF_DetailGrid5::closeEvent(QCloseEvent* event) {
 }
 
 bool TF_DetailGrid5::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            key->modifiers() == Qt::NoModifier) {
-            bool swallowed = false;
-            ui::guarded([&] { swallowed = framework::moveOnEnter(this, qobject_cast<QWidget*>(watched)); });
-            return swallowed;
-        }
-    }
-    return TF_Global_Form5::eventFilter(watched, event);
+    return framework::previewEnter(this, watched, event) || TF_Global_Form5::eventFilter(watched, event);
 }

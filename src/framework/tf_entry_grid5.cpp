@@ -5,6 +5,7 @@
 #include "tf_filtro_global2.h"
 #include "tf_listagem5.h"
 #include "ui/error_guard.h"
+#include "ui/wait_cursor.h"
 #include "user_rights.h"
 
 #include <QApplication>
@@ -13,15 +14,6 @@
 #include <QKeyEvent>
 
 namespace {
-
-// Restores the cursor on every way out.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // Empties the target and appends a copy of every source row, field by position.
 void copyRows(db::Dataset& target, db::Dataset& source) {
@@ -36,7 +28,7 @@ void copyRows(db::Dataset& target, db::Dataset& source) {
 }
 
 void reopenOrderedBy(db::Query& query, const QString& orderBy) {
-    WaitCursor wait;
+    ui::WaitCursor wait;
     query.close();
     query.setSql(framework::orderedByField(query.sql(), orderBy));
     query.open();
@@ -210,7 +202,8 @@ void TF_EntryGrid5::B_PrintClick() {
         report.CriaRelatorio(*grid, kind);
         // "Listagem " carries its blank; the Spanish and English words do not.
         const QString prefix = tr("Listagem ");
-        report.QRLabel1.caption = prefix + (prefix.endsWith(u' ') ? QString() : QStringLiteral(" ")) + windowTitle();
+        report.QRLabel1.caption =
+            prefix + (prefix.endsWith(u' ') ? QString() : QStringLiteral(" ")) + windowTitle();
         report.preview();
         return;
     }
@@ -232,7 +225,7 @@ void TF_EntryGrid5::CliqueTituloCxGrid(ui::DataGrid& pGrid) {
     const QString direction = ascendingNow ? QStringLiteral("DESC") : QStringLiteral("ASC");
     QStringList lines = framework::orderedByField(query->sql(), pGrid.model()->column(column).fieldName);
     lines.last() += u' ' + direction;
-    WaitCursor wait;
+    ui::WaitCursor wait;
     query->close();
     query->setSql(lines);
     query->open();
@@ -249,14 +242,5 @@ void TF_EntryGrid5::closeEvent(QCloseEvent* event) {
 }
 
 bool TF_EntryGrid5::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            key->modifiers() == Qt::NoModifier) {
-            bool swallowed = false;
-            ui::guarded([&] { swallowed = framework::moveOnEnter(this, qobject_cast<QWidget*>(watched)); });
-            return swallowed;
-        }
-    }
-    return TF_Global_Form5::eventFilter(watched, event);
+    return framework::previewEnter(this, watched, event) || TF_Global_Form5::eventFilter(watched, event);
 }

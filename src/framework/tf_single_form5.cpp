@@ -57,18 +57,5 @@ void TF_Single_Form5::watchKeys() {
 }
 
 bool TF_Single_Form5::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            key->modifiers() == Qt::NoModifier) {
-            bool swallowed = false;
-            ui::guarded([&] { swallowed = FormKeyPress(qobject_cast<QWidget*>(watched), key); });
-            return swallowed;
-        }
-    }
-    return TF_Global_Form5::eventFilter(watched, event);
-}
-
-bool TF_Single_Form5::FormKeyPress(QWidget* target, QKeyEvent*) {
-    return framework::moveOnEnter(this, target);
+    return framework::previewEnter(this, watched, event) || TF_Global_Form5::eventFilter(watched, event);
 }

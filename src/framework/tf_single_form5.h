@@ -16,10 +16,6 @@ public:
 
     void B_SairClick();
     void Sair1Click();
-    // Enter: in a data grid the selected column moves one to the right (wrapping) and the
-    // key goes on; in a multi-line edit the key goes on; elsewhere focus moves to the next
-    // control and the key is swallowed. Returns whether the key was swallowed.
-    bool FormKeyPress(QWidget* target, QKeyEvent* event);
 
     // Kept for windows that build their buttons this way.
     static QToolButton* makeToolButton(QWidget* parent, const QString& name, int width) {

@@ -1,7 +1,10 @@
 #include "vcl_controls.h"
 
+#include "ui/error_guard.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTextEdit>
@@ -67,6 +70,17 @@ bool moveOnEnter(QWidget* window, QWidget* target) {
         }
     }
     return true;
+}
+
+bool previewEnter(QWidget* window, QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->modifiers() != Qt::NoModifier)
+        return false;
+    bool swallowed = false;
+    ui::guarded([&] { swallowed = moveOnEnter(window, qobject_cast<QWidget*>(watched)); });
+    return swallowed;
 }
 
 } // namespace framework

@@ -40,4 +40,8 @@ namespace framework {
 // Returns whether the key was swallowed.
 bool moveOnEnter(QWidget* window, QWidget* target);
 
+// For a window's event filter on its controls: applies moveOnEnter to an Enter key press
+// (inside the error guard) and returns whether the key was swallowed.
+bool previewEnter(QWidget* window, QObject* watched, QEvent* event);
+
 } // namespace framework
