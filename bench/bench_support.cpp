@@ -72,4 +72,17 @@ void printRatio(const std::string& name, double value, const std::string& baseli
     std::fflush(stdout);
 }
 
+std::string productDayStatement() {
+    return "select dp.id_disponibilidade_produto, dp.sequencial_produto, "
+           "to_number(p.codigo_produto, '999999999') codigo, "
+           "p.descricao, l.descricao linha, p.peso_liquido, dp.quantidade, dp.peso, "
+           "dp.quantidade_venda, dp.peso_venda, "
+           "dp.quantidade_campanha, dp.peso_campanha "
+           "from vorta_ven.disponibilidade_produto dp "
+           "join vorta_ven.produto p on p.sequencial_produto = dp.sequencial_produto "
+           "join vorta_ven.linha l on l.sequencial_linha = p.sequencial_linha "
+           "where dp.id_disponibilidade_venda = " +
+           std::to_string(static_cast<long long>(setting("COTA_BENCH_DIA"))) + " order by p.descricao";
+}
+
 } // namespace bench

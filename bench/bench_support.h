@@ -16,6 +16,9 @@ std::string conninfo();
 PGconn* connectOrDie();
 // A number the generator left for the benchmarks, from the environment.
 double setting(const char* name);
+// The product rows of the generated quota day (one row per catalogue product, by
+// description), the statement the dataset benchmarks read.
+std::string productDayStatement();
 
 // Median wall time in seconds of `runs` runs of `work`, after one warm-up run.
 double medianSeconds(int runs, const std::function<void()>& work);

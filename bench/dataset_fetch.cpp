@@ -13,16 +13,6 @@
 
 namespace {
 
-const char* const kStatement = "select dp.id_disponibilidade_produto, dp.sequencial_produto, "
-                               "to_number(p.codigo_produto, '999999999') codigo, "
-                               "p.descricao, l.descricao linha, p.peso_liquido, dp.quantidade, dp.peso, "
-                               "dp.quantidade_venda, dp.peso_venda, "
-                               "dp.quantidade_campanha, dp.peso_campanha "
-                               "from vorta_ven.disponibilidade_produto dp "
-                               "join vorta_ven.produto p on p.sequencial_produto = dp.sequencial_produto "
-                               "join vorta_ven.linha l on l.sequencial_linha = p.sequencial_linha "
-                               "where dp.id_disponibilidade_venda = %1 order by p.descricao";
-
 int walk(db::Query& query) {
     int rows = 0;
     for (query.first(); !query.eof(); query.next()) {
@@ -36,8 +26,7 @@ int walk(db::Query& query) {
 } // namespace
 
 int main() {
-    const QString statement =
-        QString::fromLatin1(kStatement).arg(bench::setting("COTA_BENCH_DIA"), 0, 'f', 0);
+    const QString statement = QString::fromStdString(bench::productDayStatement());
     int rows = 0;
     const double ours = bench::medianSeconds(7, [&] {
         const std::unique_ptr<PGconn, decltype(&PQfinish)> host(bench::connectOrDie(), &PQfinish);

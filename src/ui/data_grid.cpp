@@ -8,16 +8,21 @@
 namespace ui {
 
 DataGrid::DataGrid(QWidget* parent)
-    : QWidget(parent), view_(new QTableView(this)), footer_(new QLabel(this)) {
+    : QWidget(parent), view_(new GridView(this)), header_(new BandedHeader(view_)),
+      delegate_(new GridDelegate(view_)), footer_(new QLabel(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(view_);
     layout->addWidget(footer_);
+    view_->setHorizontalHeader(header_);
+    view_->setItemDelegate(delegate_);
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->verticalHeader()->setDefaultSectionSize(18);
-    view_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    header_->setDefaultAlignment(Qt::AlignCenter);
+    header_->setSectionsClickable(true);
+    connect(header_, &QHeaderView::sectionClicked, this, &DataGrid::headerClicked);
     footer_->setContentsMargins(4, 2, 4, 2);
     footer_->hide();
 }
@@ -25,6 +30,7 @@ DataGrid::DataGrid(QWidget* parent)
 void DataGrid::bind(db::Dataset& dataset, QList<GridColumn> columns) {
     delete model_;
     model_ = new DatasetModel(dataset, std::move(columns), this);
+    model_->setPostEdits(postEdits_);
     view_->setModel(model_);
     applyColumnLayout();
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
@@ -40,19 +46,133 @@ void DataGrid::bind(db::Dataset& dataset, QList<GridColumn> columns) {
                     if (!model_->isBound())
                         return;
                     db::Dataset& rows = model_->dataset();
-                    if (current.isValid() && rows.isActive() && rows.recNo() != current.row())
-                        rows.moveTo(current.row());
+                    const int position = model_->datasetRow(current.row());
+                    if (position >= 0 && rows.isActive() && rows.recNo() != position)
+                        rows.moveTo(position);
                 });
             });
     refreshFooter();
 }
 
 void DataGrid::applyColumnLayout() {
+    QList<int> bandOfColumn;
     for (int column = 0; column < model_->columnCount(); ++column) {
         view_->setColumnHidden(column, !model_->column(column).visible);
         view_->setColumnWidth(column, model_->column(column).width);
+        bandOfColumn.append(model_->column(column).band);
     }
-    view_->horizontalHeader()->setStretchLastSection(true);
+    header_->setStretchLastSection(true);
+    header_->setBands(bandCaptions_, bandOfColumn);
+    showSortIndicator();
+}
+
+void DataGrid::showSortIndicator() {
+    // Without a sort of the grid's own the indicator is left to whoever orders the rows.
+    const int column = model_->sortColumn();
+    if (column < 0)
+        return;
+    header_->setSortIndicatorShown(true);
+    header_->setSortIndicator(column, model_->column(column).sortOrder == SortOrder::Descending
+                                          ? Qt::DescendingOrder
+                                          : Qt::AscendingOrder);
+}
+
+void DataGrid::setBands(QStringList captions) {
+    bandCaptions_ = std::move(captions);
+    if (model_)
+        applyColumnLayout();
+}
+
+void DataGrid::setCellColor(CellColor cellColor) {
+    if (!cellColor) {
+        delegate_->setCellColor({});
+        return;
+    }
+    delegate_->setCellColor([this, cellColor = std::move(cellColor)](const QModelIndex& index) {
+        return cellColor(model_->datasetRow(index.row()), index.column());
+    });
+    view_->viewport()->update();
+}
+
+void DataGrid::setEnterMovesDownColumn(int column) {
+    delegate_->setEnterMovesDown(column, [this] {
+        const QModelIndex current = view_->currentIndex();
+        if (current.isValid() && current.row() + 1 < model_->rowCount())
+            focusCell(current.row() + 1, current.column());
+    });
+}
+
+void DataGrid::setPostEdits(bool post) {
+    postEdits_ = post;
+    if (model_)
+        model_->setPostEdits(post);
+}
+
+void DataGrid::sortBy(int column, SortOrder order) {
+    model_->sortBy(column, order);
+    header_->setSortIndicatorShown(model_->sortColumn() >= 0);
+    showSortIndicator();
+}
+
+void DataGrid::headerClicked(int column) {
+    if (!sortOnHeaderClick_ || !model_ || !model_->column(column).sortingAllowed)
+        return;
+    const bool ascendingNow =
+        model_->sortColumn() == column && model_->column(column).sortOrder == SortOrder::Ascending;
+    sortBy(column, ascendingNow ? SortOrder::Descending : SortOrder::Ascending);
+}
+
+void DataGrid::focusCell(int row, int column) {
+    const QModelIndex cell = model_->index(row, column);
+    if (!cell.isValid())
+        return;
+    view_->setCurrentIndex(cell);
+    view_->scrollTo(cell);
+    view_->setFocus();
+}
+
+void DataGrid::setGridFilter(QList<FilterCondition> conditions) {
+    model_->dataset().setFilter(filterOf(std::move(conditions)));
+}
+
+void DataGrid::clearGridFilter() {
+    model_->dataset().clearFilter();
+}
+
+void DataGrid::forEachRowInDisplayOrder(const std::function<void(int position)>& visit) const {
+    if (!model_)
+        return;
+    for (int row = 0; row < model_->rowCount(); ++row)
+        visit(model_->datasetRow(row));
+}
+
+void DataGrid::setGridStyle(const GridStyleSheet& style) {
+    QPalette palette = view_->palette();
+    const auto set = [&palette](QPalette::ColorRole role, const QColor& color) {
+        if (color.isValid())
+            palette.setColor(role, color);
+    };
+    set(QPalette::Base, style.content.background);
+    set(QPalette::Base, style.contentEven.background);
+    set(QPalette::AlternateBase, style.contentOdd.background);
+    set(QPalette::Text, style.content.text);
+    set(QPalette::Highlight, style.selection.background);
+    set(QPalette::HighlightedText, style.selection.text);
+    if (style.inactive.background.isValid())
+        palette.setColor(QPalette::Inactive, QPalette::Highlight, style.inactive.background);
+    if (style.inactive.text.isValid())
+        palette.setColor(QPalette::Inactive, QPalette::HighlightedText, style.inactive.text);
+    view_->setPalette(palette);
+    view_->setAlternatingRowColors(style.contentOdd.background.isValid());
+
+    QPalette headerPalette = header_->palette();
+    if (style.header.background.isValid())
+        headerPalette.setColor(QPalette::Button, style.header.background);
+    if (style.header.text.isValid())
+        headerPalette.setColor(QPalette::ButtonText, style.header.text);
+    header_->setPalette(headerPalette);
+    if (style.header.font.resolveMask() != 0)
+        header_->setFont(style.header.font);
 }
 
 void DataGrid::setFooter(std::function<QString(const db::Dataset&)> summary) {
@@ -66,12 +186,12 @@ void DataGrid::refreshFooter() {
         footer_->setText(summary_(model_->dataset()));
 }
 
-void DataGrid::followDataset(int position) {
-    if (position < 0 || position >= model_->rowCount())
+void DataGrid::followDataset(int row) {
+    if (row < 0 || row >= model_->rowCount())
         return;
     const QModelIndex current = view_->currentIndex();
-    if (current.row() != position)
-        view_->setCurrentIndex(model_->index(position, current.isValid() ? current.column() : 0));
+    if (current.row() != row)
+        view_->setCurrentIndex(model_->index(row, current.isValid() ? current.column() : 0));
 }
 
 } // namespace ui

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "banded_header.h"
 #include "dataset_model.h"
+#include "grid_delegate.h"
+#include "grid_filter.h"
+#include "grid_style.h"
+#include "grid_view.h"
 
 #include <QLabel>
 #include <QTableView>
@@ -11,10 +16,14 @@ namespace ui {
 
 // A data-aware grid: a table view over a dataset with the grid's columns, keeping the
 // view's current row and the dataset's current row together, and an optional footer line
-// under the first column.
+// under the first column. Rows are grid rows (the order the grid shows) unless a name says
+// position: a dataset's visible position.
 class DataGrid : public QWidget {
     Q_OBJECT
 public:
+    // The font colour of a cell (dataset position, column), or none for the usual one.
+    using CellColor = std::function<std::optional<QColor>(int position, int column)>;
+
     explicit DataGrid(QWidget* parent = nullptr);
 
     // Binds the grid to a dataset with its columns (the dataset may open later).
@@ -27,15 +36,53 @@ public:
     void setFooter(std::function<QString(const db::Dataset&)> summary);
     QString footerText() const { return footer_->text(); }
 
+    // What follows may be set before bind except sortBy, focusCell and the grid filter,
+    // which need a bound grid.
+
+    // Band captions drawn above the columns whose band index names them.
+    void setBands(QStringList captions);
+    const BandedHeader* header() const { return header_; }
+
+    void setCellColor(CellColor cellColor);
+    // Enter in this column's editor moves down a row staying in the column (-1: none).
+    void setEnterMovesDownColumn(int column);
+    // A right-button press calls popup with the global position instead of a context menu.
+    void setPopup(GridView::Popup popup) { view_->setPopup(std::move(popup)); }
+    // Every accepted edit is posted at once rather than leaving the row in edit.
+    void setPostEdits(bool post);
+    // A click on the caption of a column that allows sorting sorts the grid by it.
+    void setSortOnHeaderClick(bool sort) { sortOnHeaderClick_ = sort; }
+    void sortBy(int column, SortOrder order);
+
+    void focusCell(int row, int column);
+    int focusedRow() const { return view_->currentIndex().row(); }
+    int focusedColumn() const { return view_->currentIndex().column(); }
+
+    // The grid's own filter: the dataset shows the rows meeting every condition.
+    void setGridFilter(QList<FilterCondition> conditions);
+    void clearGridFilter();
+
+    // Calls visit with the dataset position of each row, in the order the grid shows them.
+    void forEachRowInDisplayOrder(const std::function<void(int position)>& visit) const;
+
+    void setGridStyle(const GridStyleSheet& style);
+
 private:
     void applyColumnLayout();
+    void showSortIndicator();
     void refreshFooter();
-    void followDataset(int position);
+    void followDataset(int row);
+    void headerClicked(int column);
 
-    QTableView* view_;
+    GridView* view_;
+    BandedHeader* header_;
+    GridDelegate* delegate_;
     QLabel* footer_;
     DatasetModel* model_ = nullptr;
     std::function<QString(const db::Dataset&)> summary_;
+    QStringList bandCaptions_;
+    bool postEdits_ = false;
+    bool sortOnHeaderClick_ = false;
 };
 
 } // namespace ui

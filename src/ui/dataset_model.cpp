@@ -3,6 +3,9 @@
 #include "display_format.h"
 #include "error_guard.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace ui {
 
 DatasetModel::DatasetModel(db::Dataset& dataset, QList<GridColumn> columns, QObject* parent)
@@ -34,6 +37,12 @@ void DatasetModel::setColumns(QList<GridColumn> columns) {
         const db::Field* field = active ? dataset_->findField(column.fieldName) : nullptr;
         fieldIndexes_.append(field ? field->index() : -1);
     }
+    sortColumn_ = -1;
+    for (int column = 0; column < columns_.size() && sortColumn_ < 0; ++column) {
+        if (columns_[column].sortOrder != SortOrder::None)
+            sortColumn_ = column;
+    }
+    rebuildOrder();
     endResetModel();
 }
 
@@ -43,6 +52,74 @@ int DatasetModel::columnOfField(const QString& fieldName) const {
             return column;
     }
     return -1;
+}
+
+void DatasetModel::sortBy(int column, SortOrder order) {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    QList<int> positions;
+    for (const QModelIndex& index : before)
+        positions.append(datasetRow(index.row()));
+    for (int each = 0; each < columns_.size(); ++each)
+        columns_[each].sortOrder = each == column ? order : SortOrder::None;
+    sortColumn_ = order == SortOrder::None || column < 0 || column >= columns_.size() ? -1 : column;
+    rebuildOrder();
+    QModelIndexList after;
+    for (int each = 0; each < before.size(); ++each)
+        after.append(index(displayRow(positions[each]), before[each].column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(columns_.size()) - 1);
+}
+
+namespace {
+
+// Nulls first, then the values' own order.
+bool valueLess(const QVariant& left, const QVariant& right) {
+    if (left.isNull() || right.isNull())
+        return left.isNull() && !right.isNull();
+    return QVariant::compare(left, right) == QPartialOrdering::Less;
+}
+
+} // namespace
+
+void DatasetModel::rebuildOrder() {
+    order_.clear();
+    if (!sorted())
+        return;
+    order_.resize(rows_);
+    std::iota(order_.begin(), order_.end(), 0);
+    const int field = fieldIndex(sortColumn_);
+    if (field < 0)
+        return;
+    const bool descending = columns_[sortColumn_].sortOrder == SortOrder::Descending;
+    std::stable_sort(order_.begin(), order_.end(), [&](int left, int right) {
+        const QVariant leftValue = dataset_->valueAt(left, field);
+        const QVariant rightValue = dataset_->valueAt(right, field);
+        return descending ? valueLess(rightValue, leftValue) : valueLess(leftValue, rightValue);
+    });
+}
+
+int DatasetModel::datasetRow(int displayRow) const {
+    if (displayRow < 0 || displayRow >= rows_)
+        return -1;
+    return sorted() ? order_[displayRow] : displayRow;
+}
+
+int DatasetModel::displayRow(int position) const {
+    if (position < 0 || position >= rows_)
+        return -1;
+    if (!sorted())
+        return position;
+    const auto found = std::find(order_.begin(), order_.end(), position);
+    return found == order_.end() ? -1 : static_cast<int>(found - order_.begin());
+}
+
+Qt::Alignment DatasetModel::alignmentOf(int column) const {
+    if (columns_[column].alignment)
+        return *columns_[column].alignment;
+    const bool number = dataset_->field(fieldIndex(column)).kind() == db::FieldKind::Number;
+    return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
 int DatasetModel::fieldIndex(int column) const {
@@ -58,17 +135,19 @@ int DatasetModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant DatasetModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || !dataset_ || index.row() >= rows_ || index.row() >= dataset_->recordCount() ||
-        fieldIndex(index.column()) < 0)
+    if (!index.isValid() || !dataset_ || fieldIndex(index.column()) < 0)
         return {};
-    const GridColumn& column = columns_[index.column()];
+    const int position = datasetRow(index.row());
+    if (position < 0 || position >= dataset_->recordCount())
+        return {};
     switch (role) {
     case Qt::DisplayRole:
-        return displayText(dataset_->valueAt(index.row(), fieldIndex(index.column())), column.displayFormat);
+        return displayText(dataset_->valueAt(position, fieldIndex(index.column())),
+                           columns_[index.column()].displayFormat);
     case Qt::EditRole:
-        return dataset_->valueAt(index.row(), fieldIndex(index.column()));
+        return dataset_->valueAt(position, fieldIndex(index.column()));
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(column.alignment);
+        return QVariant::fromValue(alignmentOf(index.column()));
     default:
         return {};
     }
@@ -95,10 +174,13 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
     // the error handler and leaves the value as it was.
     bool written = false;
     guarded([&] {
-        if (dataset_->recNo() != index.row())
-            dataset_->moveTo(index.row());
+        const int position = datasetRow(index.row());
+        if (dataset_->recNo() != position)
+            dataset_->moveTo(position);
         dataset_->edit();
         dataset_->field(fieldIndex(index.column())).setValue(value);
+        if (postEdits_)
+            dataset_->post();
         written = true;
     });
     return written;
@@ -109,30 +191,47 @@ void DatasetModel::datasetReset() {
 }
 
 void DatasetModel::rowAboutToBeInserted(int position) {
-    beginInsertRows({}, position, position);
+    const int shownAt = sorted() ? rows_ : position;
+    beginInsertRows({}, shownAt, shownAt);
 }
 
-void DatasetModel::rowInserted(int) {
+void DatasetModel::rowInserted(int position) {
+    if (sorted()) {
+        for (int& each : order_) {
+            if (each >= position)
+                ++each;
+        }
+        order_.push_back(position);
+    }
     ++rows_;
     endInsertRows();
 }
 
 void DatasetModel::rowAboutToBeRemoved(int position) {
-    beginRemoveRows({}, position, position);
+    const int shownAt = displayRow(position);
+    beginRemoveRows({}, shownAt, shownAt);
 }
 
-void DatasetModel::rowRemoved(int) {
+void DatasetModel::rowRemoved(int position) {
+    if (sorted()) {
+        std::erase(order_, position);
+        for (int& each : order_) {
+            if (each > position)
+                --each;
+        }
+    }
     --rows_;
     endRemoveRows();
 }
 
 void DatasetModel::rowChanged(int position) {
-    if (position >= 0 && position < rows_ && !columns_.isEmpty())
-        emit dataChanged(index(position, 0), index(position, static_cast<int>(columns_.size()) - 1));
+    const int shownAt = displayRow(position);
+    if (shownAt >= 0 && !columns_.isEmpty())
+        emit dataChanged(index(shownAt, 0), index(shownAt, static_cast<int>(columns_.size()) - 1));
 }
 
 void DatasetModel::currentChanged(int position) {
-    emit currentRowChanged(position);
+    emit currentRowChanged(position < 0 ? -1 : displayRow(position));
 }
 
 } // namespace ui

@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <vector>
 
 namespace ui {
 
@@ -14,6 +15,10 @@ namespace ui {
 // so a view always sees a change announced before it happens. While the dataset's controls
 // are disabled the model hears nothing until the reset that ends it, so values are read
 // only for rows the dataset still has.
+//
+// Rows are shown in the dataset's order unless a column sorts them: the model then keeps
+// its own order of the dataset's positions (display row -> position), and rows the
+// dataset gains meanwhile go to the end until the next sort.
 class DatasetModel : public QAbstractTableModel, private db::DatasetListener {
     Q_OBJECT
 public:
@@ -28,6 +33,18 @@ public:
     void setColumns(QList<GridColumn> columns);
     const GridColumn& column(int index) const { return columns_.at(index); }
     int columnOfField(const QString& fieldName) const;
+
+    // Whether an accepted edit is posted at once instead of leaving the row in edit.
+    void setPostEdits(bool post) { postEdits_ = post; }
+
+    // Shows the rows ordered by a column (SortOrder::None: the dataset's order); the
+    // column's sortOrder follows, every other column's becomes None.
+    void sortBy(int column, SortOrder order);
+    // The sorting column, -1 when the rows are in the dataset's order.
+    int sortColumn() const { return sortColumn_; }
+    // The dataset position of a display row, and back (-1 when absent).
+    int datasetRow(int displayRow) const;
+    int displayRow(int position) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -51,11 +68,18 @@ private:
     void stateChanged() override {}
     void datasetDestroyed() override;
     int fieldIndex(int column) const;
+    Qt::Alignment alignmentOf(int column) const;
+    void rebuildOrder();
+    bool sorted() const { return sortColumn_ >= 0; }
 
     db::Dataset* dataset_;
     QList<GridColumn> columns_;
     QList<int> fieldIndexes_;
     int rows_ = 0;
+    // Display row -> dataset position while a column sorts the rows; empty otherwise.
+    std::vector<int> order_;
+    int sortColumn_ = -1;
+    bool postEdits_ = false;
 };
 
 } // namespace ui

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace ui {
+
+enum class SortOrder { None, Ascending, Descending };
 
 // A column of a data grid: the field it shows and how.
 struct GridColumn {
@@ -12,9 +15,19 @@ struct GridColumn {
     int width = 80;
     bool visible = true;
     bool readOnly = true;
+    // Keyboard navigation (Tab, arrows) passes over columns that are not focusable.
+    bool focusable = true;
+    // Whether the user may sort or filter the grid by this column.
+    bool sortingAllowed = true;
+    bool filteringAllowed = true;
+    // The order the grid shows its rows in by this column; shown as the header's indicator.
+    SortOrder sortOrder = SortOrder::None;
+    // The band whose caption spans this column in a banded grid, -1 for none.
+    int band = -1;
     // Numbers: a pattern such as "###,###,##0"; empty shows the value as it is.
     QString displayFormat;
-    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    // Unset: numbers to the right, everything else to the left.
+    std::optional<Qt::Alignment> alignment;
 };
 
 } // namespace ui

@@ -1,0 +1,49 @@
+#include "grid_delegate.h"
+
+#include <QKeyEvent>
+
+namespace ui {
+
+namespace {
+// The column an editor was opened for, kept on the editor itself.
+constexpr const char* kEditorColumn = "gridColumn";
+} // namespace
+
+void GridDelegate::setEnterMovesDown(int column, std::function<void()> moveDown) {
+    enterDownColumn_ = column;
+    moveDown_ = std::move(moveDown);
+}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (editor)
+        editor->setProperty(kEditorColumn, index.column());
+    return editor;
+}
+
+void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    // A selected cell keeps the selection's colours whatever the hook says.
+    if (!cellColor_ || option->state.testFlag(QStyle::State_Selected))
+        return;
+    if (const std::optional<QColor> color = cellColor_(index))
+        option->palette.setColor(QPalette::Text, *color);
+}
+
+bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
+    auto* editor = qobject_cast<QWidget*>(object);
+    if (editor && event->type() == QEvent::KeyPress && moveDown_ && enterDownColumn_ >= 0 &&
+        editor->property(kEditorColumn).toInt() == enterDownColumn_) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            moveDown_();
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+} // namespace ui

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QColor>
+#include <QStyledItemDelegate>
+#include <functional>
+#include <optional>
+
+namespace ui {
+
+// Draws a data grid's cells with the grid's font-colour hook and turns Enter in one
+// column's editor into moving down a row.
+class GridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    // The font colour of a cell (grid row, column), or none for the usual one.
+    using CellColor = std::function<std::optional<QColor>(const QModelIndex& index)>;
+
+    explicit GridDelegate(QObject* parent = nullptr) : QStyledItemDelegate(parent) {}
+
+    void setCellColor(CellColor cellColor) { cellColor_ = std::move(cellColor); }
+    // Enter in this column's editor commits the value and calls moveDown (-1: none).
+    void setEnterMovesDown(int column, std::function<void()> moveDown);
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+    bool eventFilter(QObject* object, QEvent* event) override;
+
+private:
+    CellColor cellColor_;
+    int enterDownColumn_ = -1;
+    std::function<void()> moveDown_;
+};
+
+} // namespace ui
