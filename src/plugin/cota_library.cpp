@@ -66,11 +66,9 @@ void CotaLibrary::DBSync(PGconn* handle) {
 }
 
 void CotaLibrary::LibExit() {
-    // Each reference is cleared before its object goes, so a second call frees nothing.
-    if (F_Erro) {
-        std::unique_ptr<TF_Erro> errorWindow = std::move(F_Erro);
+    // reset() clears each reference before its object goes, so a second call frees nothing.
+    if (F_Erro)
         ui::setUnhandledErrorHandler({});
-    }
-    if (DataModule_Library)
-        std::unique_ptr<TDataModule_Library> dataModule = std::move(DataModule_Library);
+    F_Erro.reset();
+    DataModule_Library.reset();
 }
