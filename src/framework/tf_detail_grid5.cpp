@@ -3,6 +3,7 @@
 #include "data/common_routines.h"
 #include "db/connection.h"
 #include "statement_markers.h"
+#include "tdb_edit.h"
 #include "ui/error_guard.h"
 #include "ui/prompts.h"
 #include "ui/wait_cursor.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScopeGuard>
 
 namespace {
 
@@ -213,14 +215,24 @@ void TF_DetailGrid5::Cancela() {
 }
 
 void TF_DetailGrid5::ExecutaOnExit() {
-    // A control writes what was typed into its field when it loses focus, as on leaving it:
-    // do that now, so the save sees it, and give the focus back.
     QWidget* active = focusWidget();
     if (!active)
         return;
+    // A data-aware edit writes its text into its field when it loses focus; its exit
+    // handler is held back so that it runs exactly once, here, after the write.
+    auto* edit = qobject_cast<TDBEdit*>(active);
+    std::function<void(QObject*)> exitHandler = edit ? std::exchange(edit->OnExit, {}) : nullptr;
+    const auto restore = qScopeGuard([&] {
+        if (edit)
+            edit->OnExit = exitHandler;
+        if (active->isEnabled() && active->focusPolicy() != Qt::NoFocus)
+            active->setFocus();
+    });
+    if (edit)
+        edit->updateRecord(); // a value the field cannot take stops the save here
     active->clearFocus();
-    if (active->isEnabled() && active->focusPolicy() != Qt::NoFocus)
-        active->setFocus();
+    if (exitHandler)
+        exitHandler(edit);
 }
 
 void TF_DetailGrid5::CliqueTitulo(db::Query& query, const QString& fieldName) {

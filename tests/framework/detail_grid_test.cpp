@@ -1,6 +1,7 @@
 #include "db/connection.h"
 #include "db/database_error.h"
 #include "db/update_sql.h"
+#include "framework/tdb_edit.h"
 #include "framework/tf_detail_grid5.h"
 #include "gui_support.h"
 #include "test_database.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -161,6 +163,50 @@ TEST_F(DetailBase, ViewingDisablesSavingForTheVisitOnly) {
     window.ConsultaRegistro(items);
     EXPECT_TRUE(disabled);
     EXPECT_TRUE(window.B_Grava->isEnabled() && window.Novo1->isEnabled());
+}
+
+TEST_F(DetailBase, SavingWritesTheFocusedEditAndRunsItsExitHandlerOnce) {
+    openAs("demo_gerente");
+    TF_DetailGrid5 window;
+    auto* nome = new TDBEdit(window.content(), "DBEditNome");
+    nome->setDataField(&items, "NOME");
+    QStringList exits;
+    nome->OnExit = [&](QObject* sender) {
+        exits << sender->objectName() + "=" + items.fieldByName("NOME").asString();
+    };
+    bool focusBack = false;
+    whenModal([&](QWidget*) {
+        window.activateWindow();
+        nome->setFocus();
+        QTest::keyClicks(nome, " mudado");
+        window.ExecutaOnExit();
+        focusBack = window.focusWidget() == nome && bool(nome->OnExit);
+        window.B_Grava->click();
+    });
+    window.AlteraRegistro(items);
+    EXPECT_TRUE(focusBack);
+    EXPECT_EQ(exits, (QStringList{"DBEditNome=um mudado", "DBEditNome=um mudado"})); // once per ExecutaOnExit
+    EXPECT_EQ(stored().front(), "1 um mudado");
+}
+
+TEST_F(DetailBase, AnExitHandlerErrorStopsTheSaveAndKeepsTheHandler) {
+    openAs("demo_gerente");
+    TF_DetailGrid5 window;
+    window.MainTable = &items;
+    window.show();
+    window.activateWindow();
+    auto* nome = new TDBEdit(window.content(), "DBEditNome");
+    nome->setDataField(&items, "NOME");
+    nome->show();
+    nome->OnExit = [](QObject*) { throw std::runtime_error("nome recusado"); };
+    nome->setFocus();
+    QTest::keyClicks(nome, "!");
+    EXPECT_THROW(window.B_GravaClick(), std::runtime_error);
+    EXPECT_TRUE(bool(nome->OnExit));
+    EXPECT_EQ(items.fieldByName("NOME").asString(), "um!"); // written, not saved
+    EXPECT_EQ(stored().front(), "1 um");
+    window.Cancela();
+    window.hide();
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "db/connection.h"
 #include "framework/statement_markers.h"
 #include "framework/tcf_disponibilidade.h"
+#include "framework/tf_filtro_global2.h"
 #include "gui_support.h"
 #include "test_database.h"
 #include "ui/language.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,6 +80,60 @@ TEST_F(ListScreen, TitleClicksSortAndKeepTheFilterAndTheParameters) {
     for (window->MainTable.first(); !window->MainTable.eof(); window->MainTable.next())
         codes.append(window->MainTable.fieldByName("Código").asFloat());
     EXPECT_EQ(codes, (QList<double>{1, 3, 4}));
+}
+
+TEST_F(ListScreen, TheFilterCommandFiltersTheListAndOffersTheLastCriteriaAgain) {
+    open("demo_gerente");
+    testsupport::whenModal([&](QWidget* shown) {
+        auto* filter = qobject_cast<TF_FiltroGlobal2*>(shown);
+        ASSERT_NE(filter, nullptr);
+        filter->DBNavigator1Insert->click();
+        filter->DBComboBox1->setCurrentIndex(filter->DBComboBox1->findText("Código"));
+        emit filter->DBComboBox1->activated(filter->DBComboBox1->currentIndex());
+        filter->DBComboBox2->setCurrentIndex(filter->DBComboBox2->findText("MAIOR"));
+        emit filter->DBComboBox2->activated(filter->DBComboBox2->currentIndex());
+        QTest::keyClicks(filter->DBEdit1, "2");
+        filter->B_OK->click();
+    });
+    window->B_Filtro->click();
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'|').toStdString();
+    QList<double> codes;
+    for (window->MainTable.first(); !window->MainTable.eof(); window->MainTable.next())
+        codes.append(window->MainTable.fieldByName("Código").asFloat());
+    EXPECT_EQ(codes, (QList<double>{3, 4}));
+    EXPECT_EQ(window->Q_Criterio_Filtro2.recordCount(), 1);
+
+    QString offered;
+    testsupport::whenModal([&](QWidget* shown) {
+        auto* filter = qobject_cast<TF_FiltroGlobal2*>(shown);
+        ASSERT_NE(filter, nullptr);
+        offered = filter->DBComboBox1->currentText() + " " + filter->DBComboBox2->currentText() + " " +
+                  filter->DBEdit1->text();
+        filter->close(); // cancelled: the list and the remembered criteria stay
+    });
+    window->Filtro1->trigger();
+    EXPECT_EQ(offered, "Código MAIOR 2");
+    EXPECT_EQ(window->MainTable.recordCount(), 2);
+    EXPECT_EQ(window->Q_Criterio_Filtro2.recordCount(), 1);
+}
+
+TEST_F(ListScreen, ThePrintCommandPreviewsTheListedRows) {
+    open("demo_gerente");
+    window->setWindowTitle("Empresas");
+    ui::GridColumn code, name;
+    code.fieldName = code.caption = "Código";
+    name.fieldName = name.caption = "Nome";
+    name.width = 300;
+    window->DBGrid1->bind(window->MainTable, {code, name});
+    window->Grid = window->DBGrid1;
+    QString title;
+    testsupport::whenModal([&](QWidget* preview) {
+        title = preview->windowTitle();
+        preview->close();
+    });
+    window->B_Print->click();
+    EXPECT_EQ(title, "Visualização");
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'|').toStdString();
 }
 
 TEST_F(ListScreen, CaptionsFollowTheLanguage) {
