@@ -5,7 +5,7 @@
 -- routines only, and the session-private base tables through their views.
 
 grant usage on schema vorta, vorta_ven, vorta_fis, vorta_fin, vorta_mat, vorta_rh, quorvel$aud,
-    pkg_vorta, pkg_erro, pkg_disponibilidade_produto, pkg_inconsistencia_contabil
+    pkg_vorta, pkg_erro, pkg_disponibilidade_produto, pkg_inconsistencia_contabil, pkg_cota_estoque_comercial
     to vorta_user;
 
 -- Business tables.
@@ -24,10 +24,10 @@ grant select on vorta.parametro_log, quorvel$aud.log_auditoria to vorta_user;
 
 -- Routines.
 revoke execute on all routines in schema vorta, pkg_vorta, pkg_erro, pkg_disponibilidade_produto,
-    pkg_inconsistencia_contabil, demo
+    pkg_inconsistencia_contabil, pkg_cota_estoque_comercial, demo
     from public;
 grant execute on all routines in schema pkg_vorta, pkg_erro, pkg_disponibilidade_produto,
-    pkg_inconsistencia_contabil
+    pkg_inconsistencia_contabil, pkg_cota_estoque_comercial
     to vorta_user;
 -- sessao_atual is the session views' filter and key default, evaluated as the caller.
 grant execute on function vorta.sessao_atual(), vorta.permissao_empresa(numeric) to vorta_user;

@@ -1,0 +1,348 @@
+-- Writing the quotas of the quota detail screen: the product save pass, the region and
+-- sector breakdown and its rebuild before an import, and the empty-quota fill an import runs
+-- last. Every multi-step write is one routine here, so the library sends it as one CALL with
+-- bound parameters: one round trip, and the steps succeed or fail together.
+--
+-- Shared rules:
+-- - The keep list is key 10 of vorta.clausula_in: the SEQUENCIAL_PRODUTO values the calling
+--   session wrote there (each session sees only its own rows, so two sessions saving at
+--   the same time never spare or clear each other's products). A product may be listed
+--   more than once.
+-- - A product row is sold when its quantidade_venda is not 0 (null counts as 0); the
+--   clear-outs never touch a sold product.
+-- - Sold units are the open order units as pkg_disponibilidade_produto counts them, for the
+--   quota date given (the screen's date, which for a company judged by its latest day need
+--   not be the day's own date); its time of day is ignored. The routines that write sold
+--   units refuse a day of another company than the one given, as that package does: the
+--   units would come from the wrong orders.
+-- - The routines run as the caller: the caller's privileges apply, and the history triggers
+--   record the login.
+
+create schema pkg_cota_estoque_comercial;
+
+-- The sales regions the login may work with: those of its employee row (funcionario.username
+-- = session_user, the login even after SET ROLE), every region when the employee's
+-- visualizar_pedidos is not 0, only the assigned ones (regiao_usuario) when it is 0. A login
+-- without an employee row or without any assigned region sees none. Regions of every
+-- company; callers filter by codigo_empresa, and take the sectors of the visible regions.
+create function pkg_cota_estoque_comercial.regioes_visiveis()
+    returns table (sequencial_regiao_venda numeric, codigo_empresa numeric, sequencial_setor_venda numeric)
+    language sql stable
+begin atomic
+    select distinct rv.sequencial_regiao_venda, rv.codigo_empresa, rv.sequencial_setor_venda
+      from vorta_fin.regiao_venda rv, vorta_fin.regiao_usuario ru, vorta_rh.funcionario f
+     where ru.usuario = f.username
+       and f.username = session_user
+       and rv.sequencial_regiao_venda = case f.visualizar_pedidos when 0 then ru.sequencial_regiao_venda
+                                        else rv.sequencial_regiao_venda end;
+end;
+
+-- The product rows of a quota day that a clear-out may touch: unsold, not on the caller's
+-- keep list, and of the given product line (0 = every line; null matches no line). The keep
+-- list is read once, as a hashed set; its null members are left out, since a null in a
+-- NOT IN list would spare every product.
+create function pkg_cota_estoque_comercial.nao_listados(p_id_disponibilidade_venda numeric,
+                                                        p_sequencial_linha numeric)
+    returns table (id_disponibilidade_produto numeric)
+    language sql stable
+begin atomic
+    select dp.id_disponibilidade_produto
+      from vorta_ven.disponibilidade_produto dp
+      join vorta_ven.produto pr on pr.sequencial_produto = dp.sequencial_produto
+     where dp.id_disponibilidade_venda = p_id_disponibilidade_venda
+       and coalesce(dp.quantidade_venda, 0) = 0
+       and (p_sequencial_linha = 0 or pr.sequencial_linha = p_sequencial_linha)
+       and dp.sequencial_produto not in (select c.numero
+                                           from vorta.clausula_in c
+                                          where c.chave = 10
+                                            and c.numero is not null);
+end;
+
+-- The id of the product's quota row on the day. A missing row is created with quota 0 and
+-- the sold units given (their weight from the net weight, none counting as 0); an existing
+-- row is returned as it is.
+create function pkg_cota_estoque_comercial.produto_do_dia(p_id_disponibilidade_venda numeric,
+                                                          p_sequencial_produto numeric,
+                                                          p_quantidade_venda numeric)
+    returns numeric
+    language plpgsql
+as $$
+declare
+    v_id numeric;
+begin
+    select dp.id_disponibilidade_produto
+      into v_id
+      from vorta_ven.disponibilidade_produto dp
+     where dp.id_disponibilidade_venda = p_id_disponibilidade_venda
+       and dp.sequencial_produto = p_sequencial_produto;
+    if not found then
+        insert into vorta_ven.disponibilidade_produto
+            (id_disponibilidade_produto, id_disponibilidade_venda, sequencial_produto, quantidade, peso,
+             quantidade_venda, peso_venda)
+        values (nextval('vorta_ven.sq_disponibilidade_produto'), p_id_disponibilidade_venda, p_sequencial_produto,
+                0, 0, p_quantidade_venda,
+                p_quantidade_venda * coalesce((select pr.peso_liquido
+                                                 from vorta_ven.produto pr
+                                                where pr.sequencial_produto = p_sequencial_produto), 0))
+        returning id_disponibilidade_produto into v_id;
+    end if;
+    return v_id;
+end
+$$;
+
+-- The clear-out of the product save pass, run once before the pass writes its products.
+-- Every unlisted product row of the day (above; p_sequencial_linha = the line of the
+-- screen's line filter, 0 when the filter is off) gets quota and weight 0, and its region
+-- and sector rows quota, reallocation and sold 0. Rows are zeroed, never deleted; sold
+-- products, listed products and other lines keep everything. Rows already at 0 are left
+-- alone, so the history records real changes only.
+create procedure pkg_cota_estoque_comercial.exclui_produto(p_id_disponibilidade_venda numeric,
+                                                           p_sequencial_linha numeric)
+    language sql
+begin atomic
+    update vorta_ven.disponibilidade_regiao
+       set quantidade_inicial = 0, quantidade_realocada = 0, vendido = 0
+     where id_disponibilidade_produto in
+               (select n.id_disponibilidade_produto
+                  from pkg_cota_estoque_comercial.nao_listados(p_id_disponibilidade_venda, p_sequencial_linha) n)
+       and (quantidade_inicial, quantidade_realocada, vendido) is distinct from (0, 0, 0);
+    update vorta_ven.disponibilidade_setor
+       set quantidade_inicial = 0, quantidade_realocada = 0, vendido = 0
+     where id_disponibilidade_produto in
+               (select n.id_disponibilidade_produto
+                  from pkg_cota_estoque_comercial.nao_listados(p_id_disponibilidade_venda, p_sequencial_linha) n)
+       and (quantidade_inicial, quantidade_realocada, vendido) is distinct from (0, 0, 0);
+    update vorta_ven.disponibilidade_produto
+       set quantidade = 0, peso = 0
+     where id_disponibilidade_produto in
+               (select n.id_disponibilidade_produto
+                  from pkg_cota_estoque_comercial.nao_listados(p_id_disponibilidade_venda, p_sequencial_linha) n)
+       and (quantidade, peso) is distinct from (0, 0);
+end;
+
+-- Writes one product quota of the save pass: the day's row of the product takes the quota
+-- and weight given (created when missing, with no sold or campaign units), then its sold
+-- units and weight, and the sold units of its region and sector rows, are brought up to date
+-- with the open orders of the company on the quota date.
+create procedure pkg_cota_estoque_comercial.atualiza_produto(p_id_disponibilidade_venda numeric,
+                                                             p_sequencial_produto numeric,
+                                                             p_quantidade numeric,
+                                                             p_peso numeric,
+                                                             p_codigo_empresa numeric,
+                                                             p_data_cota timestamp)
+    language plpgsql
+as $$
+begin
+    update vorta_ven.disponibilidade_produto
+       set quantidade = p_quantidade, peso = p_peso
+     where id_disponibilidade_venda = p_id_disponibilidade_venda
+       and sequencial_produto = p_sequencial_produto;
+    if not found then
+        insert into vorta_ven.disponibilidade_produto
+            (id_disponibilidade_produto, id_disponibilidade_venda, sequencial_produto, quantidade, peso,
+             quantidade_venda, peso_venda, quantidade_campanha, peso_campanha)
+        values (nextval('vorta_ven.sq_disponibilidade_produto'), p_id_disponibilidade_venda, p_sequencial_produto,
+                p_quantidade, p_peso, 0, 0, 0, 0);
+    end if;
+    call pkg_disponibilidade_produto.set_vendido_pedidos_produto(
+        p_codigo_empresa, p_data_cota::date, p_sequencial_produto, 0, 0, p_id_disponibilidade_venda);
+end
+$$;
+
+-- Writes one region quota of a product on a day (a breakdown grid post, the rebuild before
+-- a region import, the import itself). Afterwards the day has a quota row for the product
+-- (created with quota and weight 0 when missing; an existing row keeps its own totals, which
+-- the screen rolls up itself) and, under it, one row for the region whose quantidade_inicial
+-- is the quantity given, whatever it is, and whose vendido is the product's open order units
+-- in that region on the quota date; the region row is created when missing, with
+-- reallocation 0.
+create procedure pkg_cota_estoque_comercial.atualiza_regiao(p_id_disponibilidade_venda numeric,
+                                                            p_sequencial_produto numeric,
+                                                            p_sequencial_regiao_venda numeric,
+                                                            p_quantidade numeric,
+                                                            p_codigo_empresa numeric,
+                                                            p_data_cota timestamp)
+    language plpgsql
+as $$
+declare
+    v_id_produto numeric;
+    v_vendido    numeric;
+begin
+    call pkg_disponibilidade_produto.confere_dia(p_codigo_empresa, p_id_disponibilidade_venda);
+    v_vendido := pkg_disponibilidade_produto.estoque_disp_pedidos_carteira(
+        p_codigo_empresa, p_data_cota::date, p_sequencial_produto, p_sequencial_regiao_venda, 0);
+    v_id_produto := pkg_cota_estoque_comercial.produto_do_dia(p_id_disponibilidade_venda, p_sequencial_produto, 0);
+
+    update vorta_ven.disponibilidade_regiao
+       set quantidade_inicial = p_quantidade, vendido = v_vendido
+     where id_disponibilidade_produto = v_id_produto
+       and sequencial_regiao_venda = p_sequencial_regiao_venda;
+    if not found then
+        insert into vorta_ven.disponibilidade_regiao
+            (id_disponibilidade_regiao, id_disponibilidade_produto, sequencial_regiao_venda, quantidade_inicial,
+             quantidade_realocada, vendido)
+        values (nextval('vorta_ven.sq_disponibilidade_regiao'), v_id_produto, p_sequencial_regiao_venda, p_quantidade,
+                0, v_vendido);
+    end if;
+end
+$$;
+
+-- The same for one sector quota: the sector row's vendido is the product's open order units
+-- in the sector's regions.
+create procedure pkg_cota_estoque_comercial.atualiza_setor(p_id_disponibilidade_venda numeric,
+                                                           p_sequencial_produto numeric,
+                                                           p_sequencial_setor_venda numeric,
+                                                           p_quantidade numeric,
+                                                           p_codigo_empresa numeric,
+                                                           p_data_cota timestamp)
+    language plpgsql
+as $$
+declare
+    v_id_produto numeric;
+    v_vendido    numeric;
+begin
+    call pkg_disponibilidade_produto.confere_dia(p_codigo_empresa, p_id_disponibilidade_venda);
+    v_vendido := pkg_disponibilidade_produto.estoque_disp_pedidos_carteira(
+        p_codigo_empresa, p_data_cota::date, p_sequencial_produto, 0, p_sequencial_setor_venda);
+    v_id_produto := pkg_cota_estoque_comercial.produto_do_dia(p_id_disponibilidade_venda, p_sequencial_produto, 0);
+
+    update vorta_ven.disponibilidade_setor
+       set quantidade_inicial = p_quantidade, vendido = v_vendido
+     where id_disponibilidade_produto = v_id_produto
+       and sequencial_setor_venda = p_sequencial_setor_venda;
+    if not found then
+        insert into vorta_ven.disponibilidade_setor
+            (id_disponibilidade_setor, id_disponibilidade_produto, sequencial_setor_venda, quantidade_inicial,
+             quantidade_realocada, vendido)
+        values (nextval('vorta_ven.sq_disponibilidade_setor'), v_id_produto, p_sequencial_setor_venda, p_quantidade,
+                0, v_vendido);
+    end if;
+end
+$$;
+
+-- The clear-out of the breakdown rebuild before a region import: every unlisted product row
+-- of the day (any line) is deleted, and its region and sector rows with it (they cascade).
+-- Sold and listed products keep their rows.
+create procedure pkg_cota_estoque_comercial.exclui_regiao(p_id_disponibilidade_venda numeric)
+    language sql
+begin atomic
+    delete from vorta_ven.disponibilidade_produto
+     where id_disponibilidade_produto in
+               (select n.id_disponibilidade_produto
+                  from pkg_cota_estoque_comercial.nao_listados(p_id_disponibilidade_venda, 0) n);
+end;
+
+-- The clear-out before a sector import removes exactly what the region one removes.
+create procedure pkg_cota_estoque_comercial.exclui_setor(p_id_disponibilidade_venda numeric)
+    language plpgsql
+as $$
+begin
+    call pkg_cota_estoque_comercial.exclui_regiao(p_id_disponibilidade_venda);
+end
+$$;
+
+-- The active finished products (material situacao 'D', tipo_material 'P') with open order
+-- units in a region or a sector (the other key 0) on the quota date, with those units, that
+-- have no breakdown row of that kind (region rows when a region is given, sector rows when
+-- a sector is) under their quota row of the day. The units are counted as
+-- pkg_disponibilidade_produto.estoque_disp_pedidos_carteira counts them, for every product
+-- at once: calling it once per product of the catalogue costs seconds per region.
+create function pkg_cota_estoque_comercial.vendas_sem_cota(p_codigo_empresa numeric,
+                                                           p_data_cota timestamp,
+                                                           p_id_disponibilidade_venda numeric,
+                                                           p_sequencial_regiao_venda numeric,
+                                                           p_sequencial_setor_venda numeric)
+    returns table (sequencial_produto numeric, vendido numeric)
+    language sql stable
+begin atomic
+    select v.sequencial_produto, v.vendido
+      from (select i.sequencial_produto, sum(i.quantidade) vendido
+              from vorta_ven.pedido p
+              join vorta_ven.pedido_item i on i.numero_pedido = p.numero_pedido
+              join vorta_fin.regiao_venda rv on rv.sequencial_regiao_venda = p.sequencial_regiao_venda
+             where p.codigo_empresa = p_codigo_empresa
+               and p.data_entrega = p_data_cota::date
+               and p.situacao = 'A'
+               and (coalesce(p_sequencial_regiao_venda, 0) = 0 or p.sequencial_regiao_venda = p_sequencial_regiao_venda)
+               and (coalesce(p_sequencial_setor_venda, 0) = 0 or rv.sequencial_setor_venda = p_sequencial_setor_venda)
+             group by i.sequencial_produto) v
+      join vorta_ven.produto pr on pr.sequencial_produto = v.sequencial_produto
+      join vorta_mat.material m on m.codigo_material = pr.codigo_material
+     where m.situacao = 'D'
+       and m.tipo_material = 'P'
+       and v.vendido > 0
+       and not exists (select 1
+                         from vorta_ven.disponibilidade_produto dp
+                        where dp.id_disponibilidade_venda = p_id_disponibilidade_venda
+                          and dp.sequencial_produto = v.sequencial_produto
+                          and ((p_sequencial_regiao_venda <> 0
+                                and exists (select 1
+                                              from vorta_ven.disponibilidade_regiao dr
+                                             where dr.id_disponibilidade_produto = dp.id_disponibilidade_produto))
+                               or (p_sequencial_setor_venda <> 0
+                                   and exists (select 1
+                                                 from vorta_ven.disponibilidade_setor ds
+                                                where ds.id_disponibilidade_produto = dp.id_disponibilidade_produto))));
+end;
+
+-- The empty-quota fill after a region import. For each region of the company the login may
+-- see, in the order of their keys: every active product with open order units in the region
+-- on the quota date and no region row on the day gets one, with quota 0, reallocation 0 and
+-- those units as sold, under the product's quota row (created when missing, with quota 0 and
+-- the region's units as its sold units). Products are chosen anew for each region, so a
+-- product given a row for one region is not given one for the regions after it.
+create procedure pkg_cota_estoque_comercial.atualiza_cota_vazia_regiao(p_codigo_empresa numeric,
+                                                                       p_data_cota timestamp,
+                                                                       p_id_disponibilidade_venda numeric)
+    language plpgsql
+as $$
+declare
+    v_regiao numeric;
+begin
+    call pkg_disponibilidade_produto.confere_dia(p_codigo_empresa, p_id_disponibilidade_venda);
+    for v_regiao in
+        select distinct r.sequencial_regiao_venda
+          from pkg_cota_estoque_comercial.regioes_visiveis() r
+         where r.codigo_empresa = p_codigo_empresa
+         order by r.sequencial_regiao_venda
+    loop
+        insert into vorta_ven.disponibilidade_regiao
+            (id_disponibilidade_regiao, id_disponibilidade_produto, sequencial_regiao_venda, quantidade_inicial,
+             quantidade_realocada, vendido)
+        select nextval('vorta_ven.sq_disponibilidade_regiao'),
+               pkg_cota_estoque_comercial.produto_do_dia(p_id_disponibilidade_venda, s.sequencial_produto, s.vendido),
+               v_regiao, 0, 0, s.vendido
+          from pkg_cota_estoque_comercial.vendas_sem_cota(p_codigo_empresa, p_data_cota, p_id_disponibilidade_venda,
+                                                          v_regiao, 0) s;
+    end loop;
+end
+$$;
+
+-- The same after a sector import, over the sectors of the company's regions the login may
+-- see, with sector rows and the sector's units.
+create procedure pkg_cota_estoque_comercial.atualiza_cota_vazia_setor(p_codigo_empresa numeric,
+                                                                      p_data_cota timestamp,
+                                                                      p_id_disponibilidade_venda numeric)
+    language plpgsql
+as $$
+declare
+    v_setor numeric;
+begin
+    call pkg_disponibilidade_produto.confere_dia(p_codigo_empresa, p_id_disponibilidade_venda);
+    for v_setor in
+        select distinct r.sequencial_setor_venda
+          from pkg_cota_estoque_comercial.regioes_visiveis() r
+         where r.codigo_empresa = p_codigo_empresa
+         order by r.sequencial_setor_venda
+    loop
+        insert into vorta_ven.disponibilidade_setor
+            (id_disponibilidade_setor, id_disponibilidade_produto, sequencial_setor_venda, quantidade_inicial,
+             quantidade_realocada, vendido)
+        select nextval('vorta_ven.sq_disponibilidade_setor'),
+               pkg_cota_estoque_comercial.produto_do_dia(p_id_disponibilidade_venda, s.sequencial_produto, s.vendido),
+               v_setor, 0, 0, s.vendido
+          from pkg_cota_estoque_comercial.vendas_sem_cota(p_codigo_empresa, p_data_cota, p_id_disponibilidade_venda,
+                                                          0, v_setor) s;
+    end loop;
+end
+$$;
