@@ -40,7 +40,7 @@ public:
     void CliqueTitulo(db::Query& query, const QString& fieldName);
 
     void B_NovoClick();
-    void B_GravaClick();
+    virtual void B_GravaClick();
     void B_SairClick();
     void FormShow();
     void FormActivate();

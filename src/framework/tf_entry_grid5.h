@@ -24,7 +24,7 @@ public:
     void FormShow();
     void FormClose();
     void B_SairClick();
-    void B_LocalizaClick();
+    virtual void B_LocalizaClick();
     virtual void B_AlteraClick() {}
     virtual void B_ExcluiClick() {}
     void B_FiltroClick();

@@ -3,6 +3,7 @@
 #include "accounting/tf_processar_contabilizacao_inconsistencia.h"
 #include "data/common_routines.h"
 #include "ui/error_guard.h"
+#include "ui/prompts.h"
 
 #include <QApplication>
 
@@ -15,6 +16,11 @@ CotaLibrary::~CotaLibrary() {
     } else {
         // The host ended its application without LibExit: windows can no longer be
         // destroyed safely, and the process is going away.
+        for (std::unique_ptr<TF_CotaEstoqueComercial>& calendar : calendars_)
+            (void)calendar.release();
+        (void)F_PesquisaGlobal.release();
+        (void)F_PesquisaGlobal2.release();
+        (void)F_PesquisaGlobal5.release();
         (void)F_Erro.release();
         (void)DataModule_Library.release();
     }
@@ -23,9 +29,14 @@ CotaLibrary::~CotaLibrary() {
 void CotaLibrary::load() {
     if (isLoaded())
         return;
-    // The lookup dialogs come first in this sequence once they exist.
-    F_Erro = std::make_unique<TF_Erro>();
+    // The data module comes before the windows whose queries run on its connection; they
+    // all go before it at LibExit.
     DataModule_Library = std::make_unique<TDataModule_Library>(gridTranslationFolder_);
+    db::Connection& database = DataModule_Library->Database1;
+    F_PesquisaGlobal = std::make_unique<TF_PesquisaGlobal>(database);
+    F_PesquisaGlobal2 = std::make_unique<TF_PesquisaGlobal2>(database);
+    F_PesquisaGlobal5 = std::make_unique<TF_PesquisaGlobal5>(database);
+    F_Erro = std::make_unique<TF_Erro>();
     F_Erro->setDatabase(&DataModule_Library->Database1);
     F_Erro->MostraInconsistencias = [this] { showAccountingInconsistencies(); };
     // The short date format "dd/mm/yyyy" is the library's own constant (ui::displayText and
@@ -69,6 +80,35 @@ void CotaLibrary::LibExit() {
     // reset() clears each reference before its object goes, so a second call frees nothing.
     if (F_Erro)
         ui::setUnhandledErrorHandler({});
+    calendars_.clear();
+    F_PesquisaGlobal.reset();
+    F_PesquisaGlobal2.reset();
+    F_PesquisaGlobal5.reset();
     F_Erro.reset();
     DataModule_Library.reset();
+}
+
+bool clockDiffersTooMuch(const QDateTime& server, const QDateTime& local) {
+    constexpr qint64 kThreeHours = 3 * 60 * 60 * 1000;
+    return server.addMSecs(-kThreeHours) > local || server.addMSecs(kThreeHours) < local;
+}
+
+void CotaLibrary::Ex_F_CotaEstoqueComercial(bool modal) {
+    load();
+    db::Connection& database = DataModule_Library->Database1;
+    auto calendar = std::make_unique<TF_CotaEstoqueComercial>(database);
+    F_CotaEstoqueComercial = calendar.get();
+    if (!modal) {
+        calendar->show();
+        calendars_.push_back(std::move(calendar));
+        return;
+    }
+    if (clockDiffersTooMuch(DataServidor(database), QDateTime::currentDateTime())) {
+        ui::Prompts::current().show(
+            ui::MessageKind::Warning,
+            QCoreApplication::translate("CotaLibrary",
+                                        "Data/hora do servidor é muito diferente do computador local."));
+        return;
+    }
+    calendar->exec();
 }

@@ -27,6 +27,11 @@ DataGrid::DataGrid(QWidget* parent)
     footer_->hide();
 }
 
+void DataGrid::setColumns(QList<GridColumn> columns) {
+    model_->setColumns(std::move(columns));
+    applyColumnLayout();
+}
+
 void DataGrid::bind(db::Dataset& dataset, QList<GridColumn> columns) {
     delete model_;
     model_ = new DatasetModel(dataset, std::move(columns), this);

@@ -29,6 +29,8 @@ public:
     // Binds the grid to a dataset with its columns (the dataset may open later).
     void bind(db::Dataset& dataset, QList<GridColumn> columns);
     DatasetModel* model() const { return model_; }
+    // Replaces the columns of a bound grid (same fields or others), keeping the rows.
+    void setColumns(QList<GridColumn> columns);
     QTableView* view() const { return view_; }
 
     // The footer shows summary(dataset) under the first column, refreshed on every change;

@@ -140,6 +140,12 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     const int position = datasetRow(index.row());
     if (position < 0 || position >= dataset_->recordCount())
         return {};
+    if (columns_[index.column()].checkBox) {
+        if (role != Qt::CheckStateRole)
+            return {};
+        const bool ticked = dataset_->valueAt(position, fieldIndex(index.column())).toDouble() != 0;
+        return ticked ? Qt::Checked : Qt::Unchecked;
+    }
     switch (role) {
     case Qt::DisplayRole:
         return displayText(dataset_->valueAt(position, fieldIndex(index.column())),
@@ -148,6 +154,10 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
         return dataset_->valueAt(position, fieldIndex(index.column()));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(alignmentOf(index.column()));
+    case Qt::BackgroundRole:
+        if (const std::optional<QColor>& background = columns_[index.column()].background)
+            return *background;
+        return {};
     default:
         return {};
     }
@@ -162,14 +172,17 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
 Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
     if (index.isValid() && !columns_[index.column()].readOnly)
-        flags |= Qt::ItemIsEditable;
+        flags |= columns_[index.column()].checkBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     return flags;
 }
 
 bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || !dataset_ || role != Qt::EditRole || fieldIndex(index.column()) < 0 ||
-        columns_[index.column()].readOnly)
+    if (!index.isValid() || !dataset_ || fieldIndex(index.column()) < 0 || columns_[index.column()].readOnly)
         return false;
+    const bool checkBox = columns_[index.column()].checkBox;
+    if (role != (checkBox ? Qt::CheckStateRole : Qt::EditRole))
+        return false;
+    const QVariant stored = checkBox ? QVariant(value.toInt() == Qt::Checked ? 1 : 0) : value;
     // Called from an editor inside the event loop: a refusal (a handler's error) goes to
     // the error handler and leaves the value as it was.
     bool written = false;
@@ -178,7 +191,7 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
         if (dataset_->recNo() != position)
             dataset_->moveTo(position);
         dataset_->edit();
-        dataset_->field(fieldIndex(index.column())).setValue(value);
+        dataset_->field(fieldIndex(index.column())).setValue(stored);
         if (postEdits_)
             dataset_->post();
         written = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <optional>
 
@@ -15,6 +16,8 @@ struct GridColumn {
     int width = 80;
     bool visible = true;
     bool readOnly = true;
+    // Shown as a check box, ticked for a non-zero number; ticking stores 1, unticking 0.
+    bool checkBox = false;
     // Keyboard navigation (Tab, arrows) passes over columns that are not focusable.
     bool focusable = true;
     // Whether the user may sort or filter the grid by this column.
@@ -28,6 +31,8 @@ struct GridColumn {
     QString displayFormat;
     // Unset: numbers to the right, everything else to the left.
     std::optional<Qt::Alignment> alignment;
+    // The background of the column's cells that are not selected; unset: the grid's own.
+    std::optional<QColor> background;
 };
 
 } // namespace ui

@@ -17,6 +17,8 @@ bool meets(const QVariant& fieldValue, const FilterCondition& condition) {
         return order != QPartialOrdering::Equivalent;
     case Comparison::Greater:
         return order == QPartialOrdering::Greater;
+    case Comparison::GreaterOrEqual:
+        return order == QPartialOrdering::Greater || order == QPartialOrdering::Equivalent;
     case Comparison::Less:
         return order == QPartialOrdering::Less;
     }

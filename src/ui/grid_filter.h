@@ -7,7 +7,7 @@
 
 namespace ui {
 
-enum class Comparison { Equal, NotEqual, Greater, Less };
+enum class Comparison { Equal, NotEqual, Greater, GreaterOrEqual, Less };
 
 // A condition of a grid's own filter on one field. A null field value is unequal to any
 // value and neither greater nor less than it.

@@ -1,5 +1,6 @@
 #include "db/query.h"
 #include "framework/tf_single_form5.h"
+#include "gui_support.h"
 #include "plugin/cota_library.h"
 #include "test_database.h"
 #include "ui/prompts.h"
@@ -82,12 +83,27 @@ TEST_F(LibraryLifetime, DBSyncAgainClosesWhatWasOpenOnTheOldHandle) {
     EXPECT_EQ(PQstatus(host.handle()), CONNECTION_OK);
 }
 
+TEST_F(LibraryLifetime, TheSharedLookupDialogsQueryTheHostsSession) {
+    host.exec("create temporary table escolha as select 'só nesta sessão' as texto");
+    library.load();
+    library.DBSync(host.handle());
+    TF_PesquisaGlobal5& lookup = *library.F_PesquisaGlobal5;
+    testsupport::whenModal([&lookup](QWidget*) { lookup.B_OK->click(); });
+    EXPECT_EQ(lookup.Open("select texto from escolha", 1, 1, 1, pgSingle, "").toString(), "só nesta sessão");
+}
+
 TEST_F(LibraryLifetime, LibExitTwiceFreesNothingTheSecondTime) {
     library.load();
     library.DBSync(host.handle());
     QPointer<TF_Erro> errorWindow = library.F_Erro.get();
+    const QList<QPointer<QWidget>> lookups{library.F_PesquisaGlobal.get(), library.F_PesquisaGlobal2.get(),
+                                           library.F_PesquisaGlobal5.get()};
     library.LibExit();
     EXPECT_EQ(library.F_Erro, nullptr);
+    EXPECT_TRUE(library.F_PesquisaGlobal == nullptr && library.F_PesquisaGlobal2 == nullptr &&
+                library.F_PesquisaGlobal5 == nullptr);
+    for (const QPointer<QWidget>& lookup : lookups)
+        EXPECT_TRUE(lookup.isNull());
     EXPECT_EQ(library.DataModule_Library, nullptr);
     EXPECT_TRUE(errorWindow.isNull());
     library.LibExit();

@@ -1,0 +1,132 @@
+// Opens the quota detail screen on the generated quota day (one row per catalogue product):
+// the time until its first rows are shown, the time of a reload with the dynamic filters on
+// (every row fetched), and the process's peak memory. The baseline is the screen's product
+// statement run by psql in the same run, with the same values, every row read.
+#include "bench_support.h"
+#include "db/connection.h"
+#include "quota/quota_statements.h"
+#include "quota/tf_cota_estoque_comercial.h"
+#include "quota/tf_cota_estoque_comercial_detalhe.h"
+#include "ui/prompts.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTimer>
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+
+class QuietPrompts : public ui::Prompts {
+public:
+    ui::Answer ask(ui::MessageKind, const QString&, const QList<ui::Answer>&) override {
+        return ui::Answer::No;
+    }
+    QString chooseSaveFile(const ui::FileDialogRequest&) override { return {}; }
+    QString chooseOpenFile(const ui::FileDialogRequest&) override { return {}; }
+    void copyToClipboard(const QString&) override {}
+};
+
+// The product statement with the values the screen binds written in as literals.
+QString literalProductStatement(double day, double company, const QString& mode) {
+    QString statement = quota::productQuotas().join(u'\n');
+    const std::pair<const char*, QString> values[] = {
+        {":ID_DISPONIBILIDADE_VENDA", QString::number(day, 'f', 0)},
+        {":ID_CAMPANHA_FIFO", QStringLiteral("0")},
+        {":VIGENCIA_FINAL", QStringLiteral("current_date::timestamp")},
+        {":CODIGO_EMPRESA", QString::number(company, 'f', 0)},
+        {":TIPO_COTACAO", "'" + mode + "'"},
+        {":SEQUENCIAL_LINHA", QStringLiteral("0")}};
+    for (const auto& [name, value] : values)
+        statement.replace(QString::fromLatin1(name), value);
+    return statement;
+}
+
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const double company = bench::setting("COTA_BENCH_EMPRESA");
+    const double day = bench::setting("COTA_BENCH_DIA");
+    const std::unique_ptr<PGconn, decltype(&PQfinish)> host(bench::connectOrDie(), &PQfinish);
+    const std::string setCompany =
+        "call pkg_vorta.set_empresa(" + std::to_string(static_cast<long long>(company)) + ")";
+    PQclear(PQexec(host.get(), setCompany.c_str()));
+    std::unique_ptr<PGresult, decltype(&PQclear)> mode(
+        PQexec(host.get(),
+               ("select cota_estoque_segmentar from vorta_ven.parametros where codigo_empresa = " +
+                std::to_string(static_cast<long long>(company)))
+                   .c_str()),
+        &PQclear);
+    const QString segmentation = QString::fromUtf8(PQgetvalue(mode.get(), 0, 0));
+
+    const QString statement = literalProductStatement(day, company, segmentation);
+    const double psqlSeconds = bench::medianSeconds(3, [&] {
+        QProcess psql;
+        psql.start(QStringLiteral("psql"), {"-X", "-q", "-o", "/dev/null", "-d",
+                                            QString::fromStdString(bench::conninfo()), "-c", statement});
+        psql.waitForFinished(-1);
+        if (psql.exitCode() != 0)
+            std::fprintf(stderr, "bench: psql failed: %s\n", psql.readAllStandardError().constData());
+    });
+    bench::printFigure("open_products_psql", psqlSeconds, "s");
+
+    QuietPrompts prompts;
+    ui::Prompts::install(&prompts);
+    const auto uninstall = qScopeGuard([] { ui::Prompts::install(nullptr); });
+    db::Connection connection;
+    connection.adopt(host.get());
+    double firstRows = 0;
+    double withFilters = 0;
+    int rows = 0;
+    {
+        TF_CotaEstoqueComercial calendar(connection);
+        calendar.show();
+        calendar.DataInicial->setDate(QDate::currentDate().addYears(-5));
+        calendar.DataFinal->setDate(QDate::currentDate().addYears(5));
+        calendar.B_Localiza->click();
+        if (!calendar.MainTable.locate(QStringLiteral("Código"), {day})) {
+            std::fprintf(stderr, "bench: the generated day is not listed\n");
+            return 1;
+        }
+        TF_CotaEstoqueComercialDetalhe detail(calendar);
+        QElapsedTimer clock;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &detail, [&] {
+            if (QApplication::activeModalWidget() != &detail)
+                return;
+            poll.stop();
+            detail.grdProdutos->view()->viewport()->repaint();
+            firstRows = clock.nsecsElapsed() / 1e9;
+            clock.restart();
+            detail.ckbFiltrosDinamicos->setChecked(true); // reloads fetching every row
+            detail.grdProdutos->view()->viewport()->repaint();
+            withFilters = clock.nsecsElapsed() / 1e9;
+            rows = detail.Q_Produto.recordCount();
+            detail.B_Sair->click();
+        });
+        poll.start(1);
+        clock.start();
+        detail.AlteraRegistro(calendar.MainTable);
+        if (connection.inTransaction())
+            connection.rollback();
+    }
+    connection.close();
+    bench::printFigure("open_products_rows", rows, "rows");
+    bench::printFigure("open_products_first_rows", firstRows, "s");
+    bench::printFigure("open_products_dynamic_filters", withFilters, "s");
+    bench::printFigure("open_products_peak_memory", peakMegabytes(), "MB");
+    bench::printRatio("open_products_first_rows", firstRows / psqlSeconds, "psql");
+    bench::printRatio("open_products_dynamic_filters", withFilters / psqlSeconds, "psql");
+    return 0;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QStringList>
+
+// The statements of the quota screens. Parameters are bound by name (`:NAME`); the column
+// aliases are the names the screens and the detail window read.
+namespace quota {
+
+// The days of one company in a period (CODIGO_EMPRESA, DATA_INICIAL, DATA_FINAL), with the
+// weekday name and the day's campaign; EXISTE_CAMPANHA counts the listed days whose
+// campaign covers them. Wrapped in an outer select so sorting and filtering can follow.
+QStringList calendarList();
+
+// The companies the user may work with (codigo_empresa, razao_social, tipo_validacao_cota).
+QStringList companiesOfUser();
+
+// The latest other ordinary day of a company (codigo_empresa, id_disponibilidade_venda)
+// whose validation type is not 'D'; no row otherwise.
+QStringList latestOtherOrdinaryDay();
+
+// The latest ordinary day of a company over all dates (CODIGO_EMPRESA).
+QStringList latestOrdinaryDay();
+
+// The company's segmentation mode and validation type (codigo_empresa).
+QStringList companyParameters();
+
+// One row when a quota day can no longer change (codigo_empresa, data,
+// id_disponibilidade_venda): a later ordinary day exists (validation type other than 'D'),
+// or the day is before the server's current day (type 'D').
+QStringList dayLockTest();
+
+// The active product lines.
+QStringList activeProductLines();
+
+// Every active finished product with its quota, campaign reservation, sales and
+// availability for one quota day (ID_DISPONIBILIDADE_VENDA, ID_CAMPANHA_FIFO,
+// VIGENCIA_FINAL, CODIGO_EMPRESA, TIPO_COTACAO, SEQUENCIAL_LINHA). Four branches, at most
+// one of which yields rows: ordinary day by product, campaign day by product, sums over
+// regions, sums over sectors.
+QStringList productQuotas();
+
+// The sales regions the database user may see, each with its quota row for one product
+// quota row (ID_DISPONIBILIDADE_PRODUTO); empty quantities where it has none.
+QStringList regionQuotas();
+
+// The sales sectors of the company's regions the user may see (CODIGO_EMPRESA), each with
+// its quota row for one product quota row (ID_DISPONIBILIDADE_PRODUTO).
+QStringList sectorQuotas();
+
+// The weight of a quantity of a product (QUANTIDADE, SEQUENCIAL_PRODUTO).
+QStringList productWeight();
+
+// The save's server routines, one call each with the parameters named as the screen binds
+// them (V_ID_DISPONIBILIDADE_VENDA, V_CODIGO_EMPRESA, DATA_COTA and the row's values).
+QStringList clearUnlistedProducts(); // + V_SEQUENCIAL_LINHA
+QStringList writeProductQuota();     // + V_SEQUENCIAL_PRODUTO, V_QUANTIDADE, V_PESO
+QStringList writeRegionQuota();      // + V_SEQUENCIAL_PRODUTO, V_SEQUENCIAL_REGIAO_VENDA, V_QUANTIDADE
+QStringList writeSectorQuota();      // + V_SEQUENCIAL_PRODUTO, V_SEQUENCIAL_SETOR_VENDA, V_QUANTIDADE
+QStringList deleteUnlistedByRegion();
+QStringList deleteUnlistedBySector();
+QStringList fillSoldFromOrders();
+QStringList fillEmptyRegions();
+QStringList fillEmptySectors();
+
+// One region's or sector's quota row of a product on a day, as the breakdown grid shows it
+// (V_ID_DISPONIBILIDADE_VENDA, V_SEQUENCIAL_PRODUTO and V_SEQUENCIAL_REGIAO_VENDA or
+// V_SEQUENCIAL_SETOR_VENDA).
+QStringList regionRow();
+QStringList sectorRow();
+
+// The sums of a product's region or sector rows on a day (ID_DISPONIBILIDADE_VENDA,
+// SEQUENCIAL_PRODUTO); no row when it has none.
+QStringList regionTotals();
+QStringList sectorTotals();
+
+} // namespace quota

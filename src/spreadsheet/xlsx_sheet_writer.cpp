@@ -1,0 +1,80 @@
+#include "spreadsheet/xlsx_sheet_writer.h"
+
+#include <xlsxwriter.h>
+
+namespace spreadsheet {
+
+namespace {
+
+// Makes a locale current on this thread for its lifetime.
+class ThreadLocale {
+public:
+    explicit ThreadLocale(locale_t locale) : previous_(uselocale(locale)) {}
+    ~ThreadLocale() { uselocale(previous_); }
+    ThreadLocale(const ThreadLocale&) = delete;
+    ThreadLocale& operator=(const ThreadLocale&) = delete;
+
+private:
+    locale_t previous_;
+};
+
+void check(lxw_error error) {
+    if (error != LXW_NO_ERROR)
+        throw WriteError(std::string("cannot write the workbook: ") + lxw_strerror(error));
+}
+
+} // namespace
+
+void XlsxSheetWriter::WorkbookDeleter::operator()(lxw_workbook* workbook) const {
+    // Frees a workbook that was never closed, without writing its file.
+    lxw_workbook_free(workbook);
+}
+
+XlsxSheetWriter::XlsxSheetWriter(const std::filesystem::path& file)
+    : SheetWriter(sheetLimitsOf(WorkbookFormat::Xlsx)) {
+    if (locale_t program = duplocale(LC_GLOBAL_LOCALE)) {
+        cNumbers_.reset(newlocale(LC_NUMERIC_MASK, "C", program));
+        if (!cNumbers_)
+            freelocale(program);
+    }
+    if (!cNumbers_)
+        throw WriteError("cannot set up the number locale for " + file.string());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    workbook_.reset(workbook_new_opt(file.c_str(), &options));
+    if (!workbook_)
+        throw WriteError("cannot create the workbook " + file.string());
+    sheet_ = workbook_add_worksheet(workbook_.get(), "Planilha1");
+    if (!sheet_)
+        throw WriteError("cannot create the worksheet of " + file.string());
+}
+
+NumberFormatId XlsxSheetWriter::addNumberFormat(const std::string& code) {
+    lxw_format* format = workbook_add_format(workbook_.get());
+    if (!format)
+        throw WriteError("cannot add the number format " + code);
+    format_set_num_format(format, code.c_str());
+    formats_.push_back(format);
+    return static_cast<NumberFormatId>(formats_.size() - 1);
+}
+
+void XlsxSheetWriter::writeRow(int row, std::span<const OutputCell> cells) {
+    const ThreadLocale numbers(cNumbers_.get());
+    for (std::size_t column = 0; column < cells.size(); ++column) {
+        const auto at = static_cast<lxw_col_t>(column);
+        if (const auto* number = std::get_if<NumberCell>(&cells[column]))
+            check(worksheet_write_number(sheet_, static_cast<lxw_row_t>(row), at, number->value,
+                                         formats_.at(static_cast<std::size_t>(number->format))));
+        else if (const auto* text = std::get_if<std::string>(&cells[column]))
+            check(worksheet_write_string(sheet_, static_cast<lxw_row_t>(row), at, text->c_str(), nullptr));
+    }
+}
+
+void XlsxSheetWriter::writeFile() {
+    const ThreadLocale numbers(cNumbers_.get());
+    // workbook_close frees the workbook whatever it returns.
+    const lxw_error error = workbook_close(workbook_.release());
+    check(error);
+}
+
+} // namespace spreadsheet

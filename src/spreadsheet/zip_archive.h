@@ -1,0 +1,32 @@
+#pragma once
+
+#include "spreadsheet/byte_reading.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+struct zip;
+
+namespace spreadsheet {
+
+// A zip archive read from bytes held by the caller, which must outlive it.
+class ZipArchive {
+public:
+    explicit ZipArchive(Bytes bytes);
+
+    bool contains(std::string_view name) const;
+    // Inflates an entry (name in any letter case) chunk by chunk into `sink`; refuses an entry
+    // that inflates beyond `maximumSize` bytes, whatever its header declares.
+    void read(std::string_view name, std::uint64_t maximumSize,
+              const std::function<void(std::string_view)>& sink) const;
+
+private:
+    struct Closer {
+        void operator()(zip* archive) const;
+    };
+    std::unique_ptr<zip, Closer> archive_;
+};
+
+} // namespace spreadsheet

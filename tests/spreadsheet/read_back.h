@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace testsupport {
+
+enum class IndependentReader { Openpyxl, Xlrd };
+
+// What an independent reader (Debian's Python with openpyxl or xlrd) finds in the first
+// worksheet of a workbook: "sheet NAME ROWSxCOLUMNS", then a line per non-empty cell as
+// "A1\tnumber\t12.0\t#,##0" (the number format where the reader gives it) or
+// "A1\ttext\tvalue". With edgesOnly, only the cells of the first and last three rows.
+// Fails the test (and returns the reader's complaint) when the reader refuses the file.
+std::string readBack(IndependentReader reader, const std::filesystem::path& file, bool edgesOnly = false);
+
+} // namespace testsupport
