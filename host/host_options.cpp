@@ -43,6 +43,9 @@ HostOptions parseHostOptions(const QCoreApplication& application) {
         {QStringLiteral("library"),
          QStringLiteral("Caminho da biblioteca (padrão: %1).").arg(defaultLibraryPath()),
          QStringLiteral("caminho"), defaultLibraryPath()},
+        {QStringLiteral("fechar-apos"),
+         QStringLiteral("Fecha as janelas da biblioteca após N segundos (0: nunca; para execução sem tela)."),
+         QStringLiteral("N"), QStringLiteral("0")},
     });
     parser.process(application);
 
@@ -60,5 +63,8 @@ HostOptions parseHostOptions(const QCoreApplication& application) {
         throw OptionsError("--idioma deve ser 1, 2 ou 3");
     options.modal = !parser.isSet(QStringLiteral("nao-modal"));
     options.libraryPath = parser.value(QStringLiteral("library"));
+    options.closeAfterSeconds = integerOption(parser, QStringLiteral("fechar-apos"));
+    if (options.closeAfterSeconds < 0)
+        throw OptionsError("--fechar-apos não pode ser negativo");
     return options;
 }

@@ -14,6 +14,9 @@ struct HostOptions {
     int language = 1;
     bool modal = true;
     QString libraryPath;
+    // Closes the plug-in's windows after this many seconds (0: never), for runs without a
+    // display where nobody can close them.
+    int closeAfterSeconds = 0;
 };
 
 // A value on the command line that cannot be used.

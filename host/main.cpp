@@ -11,6 +11,8 @@
 #include "session_parameters.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <QWidget>
 #include <iostream>
 
 namespace {
@@ -37,6 +39,19 @@ int run(QApplication& application) {
                      "disponível nesta versão."
                   << std::endl;
         return Success;
+    }
+    if (options.closeAfterSeconds > 0) {
+        // Closes whatever window is on top until none is left: a modal calendar returns from
+        // its call, a modeless one ends the event loop with its last window.
+        auto* closer = new QTimer(&application);
+        QObject::connect(closer, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+            else
+                QApplication::closeAllWindows();
+        });
+        QTimer::singleShot(options.closeAfterSeconds * 1000, closer, [closer] { closer->start(100); });
+        std::cout << "cota-host: as janelas fecham após " << options.closeAfterSeconds << " s." << std::endl;
     }
     library.exFCotaEstoqueComercial(options.modal);
     // A modeless calendar lives in the host's event loop until its last window closes.
