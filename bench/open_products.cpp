@@ -4,6 +4,7 @@
 // statement run by psql in the same run, with the same values, every row read.
 #include "bench_support.h"
 #include "db/connection.h"
+#include "quota/quota_day_window.h"
 #include "quota/quota_statements.h"
 #include "quota/tf_cota_estoque_comercial.h"
 #include "quota/tf_cota_estoque_comercial_detalhe.h"
@@ -13,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QTimer>
 #include <memory>
 #include <sys/resource.h>
 
@@ -98,32 +98,23 @@ int main(int argc, char** argv) {
     {
         TF_CotaEstoqueComercial calendar(connection);
         calendar.show();
-        calendar.DataInicial->setDate(QDate::currentDate().addYears(-5));
-        calendar.DataFinal->setDate(QDate::currentDate().addYears(5));
-        calendar.B_Localiza->click();
-        if (!calendar.MainTable.locate(QStringLiteral("Código"), {day})) {
+        QElapsedTimer clock;
+        clock.start();
+        const bool listed =
+            quota::openDayForEditing(calendar, day, [&](TF_CotaEstoqueComercialDetalhe& detail) {
+                detail.grdProdutos->view()->viewport()->repaint();
+                firstRows = clock.nsecsElapsed() / 1e9;
+                clock.restart();
+                detail.ckbFiltrosDinamicos->setChecked(true); // reloads fetching every row
+                detail.grdProdutos->view()->viewport()->repaint();
+                withFilters = clock.nsecsElapsed() / 1e9;
+                rows = detail.Q_Produto.recordCount();
+                detail.B_Sair->click();
+            });
+        if (!listed) {
             std::fprintf(stderr, "bench: the generated day is not listed\n");
             return 1;
         }
-        TF_CotaEstoqueComercialDetalhe detail(calendar);
-        QElapsedTimer clock;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &detail, [&] {
-            if (QApplication::activeModalWidget() != &detail)
-                return;
-            poll.stop();
-            detail.grdProdutos->view()->viewport()->repaint();
-            firstRows = clock.nsecsElapsed() / 1e9;
-            clock.restart();
-            detail.ckbFiltrosDinamicos->setChecked(true); // reloads fetching every row
-            detail.grdProdutos->view()->viewport()->repaint();
-            withFilters = clock.nsecsElapsed() / 1e9;
-            rows = detail.Q_Produto.recordCount();
-            detail.B_Sair->click();
-        });
-        poll.start(1);
-        clock.start();
-        detail.AlteraRegistro(calendar.MainTable);
         if (connection.inTransaction())
             connection.rollback();
     }

@@ -4,6 +4,7 @@
 //
 //   cota-screenshots --conninfo "dbname=cota_demo user=demo_gerente" --saida docs/screenshots
 #include "db/connection.h"
+#include "quota/quota_day_window.h"
 #include "quota/tf_cota_estoque_comercial.h"
 #include "quota/tf_cota_estoque_comercial_detalhe.h"
 #include "ui/error_guard.h"
@@ -13,7 +14,6 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QScopeGuard>
-#include <QTimer>
 #include <iostream>
 #include <libpq-fe.h>
 #include <memory>
@@ -117,24 +117,11 @@ int main(int argc, char** argv) {
         setCompany(host.get(), shot.company);
         TF_CotaEstoqueComercial calendar(connection);
         calendar.show();
-        calendar.DataInicial->setDate(QDate::currentDate().addDays(-30));
-        calendar.DataFinal->setDate(QDate::currentDate().addDays(30));
-        calendar.B_Localiza->click();
-        if (!calendar.MainTable.locate(QStringLiteral("Código"), {*day}))
-            continue;
-        TF_CotaEstoqueComercialDetalhe detail(calendar);
-        // Taken once the window runs its own modal loop with its rows loaded.
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &detail, [&] {
-            if (QApplication::activeModalWidget() != &detail)
-                return;
-            poll.stop();
+        quota::openDayForEditing(calendar, *day, [&](TF_CotaEstoqueComercialDetalhe& detail) {
             detail.resize(1400, 760);
             failures += !save(detail, folder, shot.file);
             detail.B_Sair->click();
         });
-        poll.start(50);
-        detail.AlteraRegistro(calendar.MainTable);
         if (connection.inTransaction())
             connection.rollback();
     }
