@@ -274,6 +274,20 @@ TEST_F(ProductEditing, TheZeroRuleWeightAndAvailability) {
         }
         type(detail, 1, 3);
         const int position = detail.Q_Produto.recNo();
+        // Available -1: the row is drawn in red once another row holds the selection.
+        {
+            QTableView* view = detail.grdProdutos->view();
+            const int row = detail.grdProdutos->model()->displayRow(position);
+            detail.grdProdutos->focusCell(row == 0 ? 1 : 0, 2);
+            view->scrollTo(detail.grdProdutos->model()->index(row, 0));
+            const QImage image = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QRect cell = view->visualRect(detail.grdProdutos->model()->index(row, 1));
+            bool red = false;
+            for (int y = cell.top(); y <= cell.bottom() && !red; ++y)
+                for (int x = cell.left(); x <= cell.right() && !red; ++x)
+                    red = image.pixelColor(x, y) == QColor(Qt::red);
+            EXPECT_TRUE(red);
+        }
         const QModelIndex cell =
             detail.grdProdutos->model()->index(detail.grdProdutos->model()->displayRow(position), 0);
         EXPECT_EQ(detail.grdProdutos->model()
