@@ -11,11 +11,11 @@
 
 namespace {
 
-ui::GridColumn listColumn(const QString& field, const char* caption, int width) {
+// Captions are set by retranslateUi.
+ui::GridColumn listColumn(const QString& field, int width) {
     ui::GridColumn column;
     column.name = field;
     column.fieldName = field;
-    column.caption = QString::fromUtf8(caption);
     column.width = width;
     column.alignment = Qt::AlignCenter;
     return column;
@@ -55,9 +55,8 @@ TF_CotaEstoqueComercial::TF_CotaEstoqueComercial(db::Connection& connection, QWi
     Q_Empresa.setSql(quota::companiesOfUser());
     Q_VerificaCotaPosterior.setSql(quota::latestOtherOrdinaryDay());
 
-    DBGrid1->bind(MainTable,
-                  {listColumn("Código", "Código", 64), listColumn("Data", "Data", 159),
-                   listColumn("Dia_Semana", "Dia da Semana", 372), listColumn("Campanha", "Campanha", 233)});
+    DBGrid1->bind(MainTable, {listColumn("Código", 64), listColumn("Data", 159),
+                              listColumn("Dia_Semana", 372), listColumn("Campanha", 233)});
     DBGrid1->setReadOnly(true);
     DBGrid1->setSortOnHeaderClick(false);
     connect(DBGrid1->view(), &QAbstractItemView::doubleClicked, this,
@@ -82,6 +81,13 @@ TF_CotaEstoqueComercial::~TF_CotaEstoqueComercial() {
 void TF_CotaEstoqueComercial::retranslateUi() {
     TCF_Disponibilidade::retranslateUi();
     setWindowTitle(tr("Cota Estoque Comercial"));
+    if (!DBGrid1->model())
+        return;
+    QList<ui::GridColumn> columns = DBGrid1->model()->columns();
+    const QString captions[] = {tr("Código"), tr("Data"), tr("Dia da Semana"), tr("Campanha")};
+    for (int column = 0; column < 4; ++column)
+        columns[column].caption = captions[column];
+    DBGrid1->setColumns(columns);
 }
 
 void TF_CotaEstoqueComercial::showEvent(QShowEvent* event) {

@@ -290,4 +290,290 @@
         <translation>The chosen format holds at most %1 rows per sheet.</translation>
     </message>
 </context>
+<context>
+    <name>TF_CotaEstoqueComercialDetalhe</name>
+    <message>
+        <source>Aguarde, iniciando processo de importação... </source>
+        <translation>Please wait, starting the import... </translation>
+    </message>
+    <message>
+        <source>Existem produtos com Cota de Estoque informada.</source>
+        <translation>Some products already have a Stock Quota.</translation>
+    </message>
+    <message>
+        <source>Deseja sobrepor as quantidades da Cota de Estoque?</source>
+        <translation>Do you want to overwrite the Stock Quota quantities?</translation>
+    </message>
+    <message>
+        <source>Alguns itens da planilha possuem quantidade menor que a quantidade vendida.</source>
+        <translation>Some items of the spreadsheet have a quantity below the quantity sold.</translation>
+    </message>
+    <message>
+        <source>Clique no botão Visualizar para identificar os itens da planilha nesta situação.</source>
+        <translation>Click the View button to see the items of the spreadsheet in this situation.</translation>
+    </message>
+    <message>
+        <source>Planilha não encontrada!</source>
+        <translation>Spreadsheet not found!</translation>
+    </message>
+    <message>
+        <source>Processo Concluído!</source>
+        <translation>Process completed!</translation>
+    </message>
+    <message>
+        <source>A célula %1 da planilha não contém um número.</source>
+        <translation>Cell %1 of the spreadsheet does not hold a number.</translation>
+    </message>
+    <message>
+        <source>Cota Estoque Comercial Detalhe</source>
+        <translation>Commercial Stock Quota Detail</translation>
+    </message>
+    <message>
+        <source>&amp;Importar</source>
+        <translation>&amp;Import</translation>
+    </message>
+    <message>
+        <source>Importar planilha do Excel</source>
+        <translation>Import an Excel spreadsheet</translation>
+    </message>
+    <message>
+        <source>Exportar</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>&amp;Histórico Alteração</source>
+        <translation>Change &amp;History</translation>
+    </message>
+    <message>
+        <source>&amp;Visualizar</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Campanha FIFO</source>
+        <translation>FIFO Campaign</translation>
+    </message>
+    <message>
+        <source>Produtos</source>
+        <translation>Products</translation>
+    </message>
+    <message>
+        <source>Filtrar Linha</source>
+        <translation>Filter by Line</translation>
+    </message>
+    <message>
+        <source>Ativar os filtros dinâmicos da grade de dados</source>
+        <translation>Enable dynamic filters on the data grid</translation>
+    </message>
+    <message>
+        <source>Expandir Grade</source>
+        <translation>Expand Grid</translation>
+    </message>
+    <message>
+        <source>Região Venda</source>
+        <translation>Sales Region</translation>
+    </message>
+    <message>
+        <source>Setor Venda</source>
+        <translation>Sales Sector</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>Cota Estoque</source>
+        <translation>Stock Quota</translation>
+    </message>
+    <message>
+        <source>Campanha</source>
+        <translation>Campaign</translation>
+    </message>
+    <message>
+        <source>Vendido</source>
+        <translation>Sold</translation>
+    </message>
+    <message>
+        <source>Disponível</source>
+        <translation>Available</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Qtde.</source>
+        <translation>Qty.</translation>
+    </message>
+    <message>
+        <source>Arquivos do Excel 97-2003|*.xls|Arquivos do Excel(xlsm)|*.xlsm|Arquivos do Excel(xlsx)|*.xlsx</source>
+        <translation>Excel 97-2003 Files|*.xls|Excel Files (xlsm)|*.xlsm|Excel Files (xlsx)|*.xlsx</translation>
+    </message>
+    <message>
+        <source>Arquivos do Excel 97-2003|*.xls|Arquivos do Excel|*.xlsm</source>
+        <translation>Excel 97-2003 Files|*.xls|Excel Files|*.xlsm</translation>
+    </message>
+    <message>
+        <source>Aguarde, carregando os dados ...</source>
+        <translation>Please wait, loading the data ...</translation>
+    </message>
+    <message>
+        <source>Aguarde, preparando os filtros dinâmicos ...</source>
+        <translation>Please wait, preparing the dynamic filters ...</translation>
+    </message>
+    <message>
+        <source>Atenção! Não é possível zerar a Cota, para zerar o Saldo Disponível, será utilizado a Quantidade Vendida.</source>
+        <translation>Attention! The Quota cannot be set to zero; to bring the Available Balance to zero, the Quantity Sold will be used.</translation>
+    </message>
+    <message>
+        <source>Aguarde, filtrando os produtos ...</source>
+        <translation>Please wait, filtering the products ...</translation>
+    </message>
+    <message>
+        <source>Aguarde, atualizando os produtos ...</source>
+        <translation>Please wait, updating the products ...</translation>
+    </message>
+</context>
+<context>
+    <name>TF_HistoricoAlteracaoCotaComercial</name>
+    <message>
+        <source>Histórico Alteração Cota Estoque Comercial</source>
+        <translation>Commercial Stock Quota Change History</translation>
+    </message>
+    <message>
+        <source>Linha</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Campo</source>
+        <translation>Field</translation>
+    </message>
+    <message>
+        <source>Quantidade Anterior</source>
+        <translation>Previous Quantity</translation>
+    </message>
+    <message>
+        <source>Quantidade Atual</source>
+        <translation>Current Quantity</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotaEstoqueComercial</name>
+    <message>
+        <source>Código</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Dia da Semana</source>
+        <translation>Weekday</translation>
+    </message>
+    <message>
+        <source>Campanha</source>
+        <translation>Campaign</translation>
+    </message>
+    <message>
+        <source>Cota Estoque Comercial</source>
+        <translation>Commercial Stock Quota</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! Já existe(m) cota(s) cadastra(s) com Data maior ou igual a data informada. Por favor verifique.</source>
+        <translation>Operation not allowed! There are already quotas registered with a date on or after the date entered. Please check.</translation>
+    </message>
+    <message>
+        <source>Atenção! A data da cota não pode ser menor que a data do Dia!</source>
+        <translation>Attention! The quota date cannot be earlier than today's date!</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotaEstoqueComercialPlanilhaItens</name>
+    <message>
+        <source>Itens da Planilha</source>
+        <translation>Spreadsheet Items</translation>
+    </message>
+    <message>
+        <source>Código Produto</source>
+        <translation>Product Code</translation>
+    </message>
+    <message>
+        <source>Informado</source>
+        <translation>Entered</translation>
+    </message>
+    <message>
+        <source>Vendido</source>
+        <translation>Sold</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Weight</translation>
+    </message>
+</context>
+<context>
+    <name>CotaLibrary</name>
+    <message>
+        <source>Data/hora do servidor é muito diferente do computador local.</source>
+        <translation>The server's date/time differs too much from the local computer's.</translation>
+    </message>
+</context>
+<context>
+    <name>TCF_Disponibilidade</name>
+    <message>
+        <source>Disponibilidade</source>
+        <translation>Availability</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Período</source>
+        <translation>Period</translation>
+    </message>
+</context>
 </TS>

@@ -290,4 +290,290 @@
         <translation>El formato elegido admite como máximo %1 filas por hoja.</translation>
     </message>
 </context>
+<context>
+    <name>TF_CotaEstoqueComercialDetalhe</name>
+    <message>
+        <source>Aguarde, iniciando processo de importação... </source>
+        <translation>Espere, iniciando el proceso de importación... </translation>
+    </message>
+    <message>
+        <source>Existem produtos com Cota de Estoque informada.</source>
+        <translation>Existen productos con Cuota de Stock informada.</translation>
+    </message>
+    <message>
+        <source>Deseja sobrepor as quantidades da Cota de Estoque?</source>
+        <translation>¿Desea sobrescribir las cantidades de la Cuota de Stock?</translation>
+    </message>
+    <message>
+        <source>Alguns itens da planilha possuem quantidade menor que a quantidade vendida.</source>
+        <translation>Algunos ítems de la planilla tienen una cantidad menor que la cantidad vendida.</translation>
+    </message>
+    <message>
+        <source>Clique no botão Visualizar para identificar os itens da planilha nesta situação.</source>
+        <translation>Haga clic en el botón Visualizar para identificar los ítems de la planilla en esta situación.</translation>
+    </message>
+    <message>
+        <source>Planilha não encontrada!</source>
+        <translation>¡Planilla no encontrada!</translation>
+    </message>
+    <message>
+        <source>Processo Concluído!</source>
+        <translation>¡Proceso concluido!</translation>
+    </message>
+    <message>
+        <source>A célula %1 da planilha não contém um número.</source>
+        <translation>La celda %1 de la planilla no contiene un número.</translation>
+    </message>
+    <message>
+        <source>Cota Estoque Comercial Detalhe</source>
+        <translation>Detalle de Cuota de Stock Comercial</translation>
+    </message>
+    <message>
+        <source>&amp;Importar</source>
+        <translation>&amp;Importar</translation>
+    </message>
+    <message>
+        <source>Importar planilha do Excel</source>
+        <translation>Importar planilla de Excel</translation>
+    </message>
+    <message>
+        <source>Exportar</source>
+        <translation>Exportar</translation>
+    </message>
+    <message>
+        <source>&amp;Histórico Alteração</source>
+        <translation>&amp;Historial de cambios</translation>
+    </message>
+    <message>
+        <source>&amp;Visualizar</source>
+        <translation>&amp;Visualizar</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Código</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Campanha FIFO</source>
+        <translation>Campaña FIFO</translation>
+    </message>
+    <message>
+        <source>Produtos</source>
+        <translation>Productos</translation>
+    </message>
+    <message>
+        <source>Filtrar Linha</source>
+        <translation>Filtrar por línea</translation>
+    </message>
+    <message>
+        <source>Ativar os filtros dinâmicos da grade de dados</source>
+        <translation>Activar los filtros dinámicos de la grilla de datos</translation>
+    </message>
+    <message>
+        <source>Expandir Grade</source>
+        <translation>Expandir grilla</translation>
+    </message>
+    <message>
+        <source>Região Venda</source>
+        <translation>Región de venta</translation>
+    </message>
+    <message>
+        <source>Setor Venda</source>
+        <translation>Sector de venta</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Producto</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation>Cantidad</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Peso</translation>
+    </message>
+    <message>
+        <source>Cota Estoque</source>
+        <translation>Cuota de Stock</translation>
+    </message>
+    <message>
+        <source>Campanha</source>
+        <translation>Campaña</translation>
+    </message>
+    <message>
+        <source>Vendido</source>
+        <translation>Vendido</translation>
+    </message>
+    <message>
+        <source>Disponível</source>
+        <translation>Disponible</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Qtde.</source>
+        <translation>Cant.</translation>
+    </message>
+    <message>
+        <source>Arquivos do Excel 97-2003|*.xls|Arquivos do Excel(xlsm)|*.xlsm|Arquivos do Excel(xlsx)|*.xlsx</source>
+        <translation>Archivos de Excel 97-2003|*.xls|Archivos de Excel (xlsm)|*.xlsm|Archivos de Excel (xlsx)|*.xlsx</translation>
+    </message>
+    <message>
+        <source>Arquivos do Excel 97-2003|*.xls|Arquivos do Excel|*.xlsm</source>
+        <translation>Archivos de Excel 97-2003|*.xls|Archivos de Excel|*.xlsm</translation>
+    </message>
+    <message>
+        <source>Aguarde, carregando os dados ...</source>
+        <translation>Espere, cargando los datos ...</translation>
+    </message>
+    <message>
+        <source>Aguarde, preparando os filtros dinâmicos ...</source>
+        <translation>Espere, preparando los filtros dinámicos ...</translation>
+    </message>
+    <message>
+        <source>Atenção! Não é possível zerar a Cota, para zerar o Saldo Disponível, será utilizado a Quantidade Vendida.</source>
+        <translation>¡Atención! No es posible dejar la Cuota en cero; para dejar en cero el Saldo Disponible se utilizará la Cantidad Vendida.</translation>
+    </message>
+    <message>
+        <source>Aguarde, filtrando os produtos ...</source>
+        <translation>Espere, filtrando los productos ...</translation>
+    </message>
+    <message>
+        <source>Aguarde, atualizando os produtos ...</source>
+        <translation>Espere, actualizando los productos ...</translation>
+    </message>
+</context>
+<context>
+    <name>TF_HistoricoAlteracaoCotaComercial</name>
+    <message>
+        <source>Histórico Alteração Cota Estoque Comercial</source>
+        <translation>Historial de Cambios de Cuota de Stock Comercial</translation>
+    </message>
+    <message>
+        <source>Linha</source>
+        <translation>Línea</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Producto</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation>Usuario</translation>
+    </message>
+    <message>
+        <source>Campo</source>
+        <translation>Campo</translation>
+    </message>
+    <message>
+        <source>Quantidade Anterior</source>
+        <translation>Cantidad Anterior</translation>
+    </message>
+    <message>
+        <source>Quantidade Atual</source>
+        <translation>Cantidad Actual</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotaEstoqueComercial</name>
+    <message>
+        <source>Código</source>
+        <translation>Código</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Dia da Semana</source>
+        <translation>Día de la Semana</translation>
+    </message>
+    <message>
+        <source>Campanha</source>
+        <translation>Campaña</translation>
+    </message>
+    <message>
+        <source>Cota Estoque Comercial</source>
+        <translation>Cuota de Stock Comercial</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! Já existe(m) cota(s) cadastra(s) com Data maior ou igual a data informada. Por favor verifique.</source>
+        <translation>¡Operación no permitida! Ya existen cuotas registradas con fecha mayor o igual a la fecha informada. Por favor, verifique.</translation>
+    </message>
+    <message>
+        <source>Atenção! A data da cota não pode ser menor que a data do Dia!</source>
+        <translation>¡Atención! ¡La fecha de la cuota no puede ser anterior a la fecha del día!</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotaEstoqueComercialPlanilhaItens</name>
+    <message>
+        <source>Itens da Planilha</source>
+        <translation>Ítems de la planilla</translation>
+    </message>
+    <message>
+        <source>Código Produto</source>
+        <translation>Código de producto</translation>
+    </message>
+    <message>
+        <source>Informado</source>
+        <translation>Informado</translation>
+    </message>
+    <message>
+        <source>Vendido</source>
+        <translation>Vendido</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation>Cantidad</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Peso</translation>
+    </message>
+</context>
+<context>
+    <name>CotaLibrary</name>
+    <message>
+        <source>Data/hora do servidor é muito diferente do computador local.</source>
+        <translation>La fecha/hora del servidor es muy diferente de la del equipo local.</translation>
+    </message>
+</context>
+<context>
+    <name>TCF_Disponibilidade</name>
+    <message>
+        <source>Disponibilidade</source>
+        <translation>Disponibilidad</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Período</source>
+        <translation>Período</translation>
+    </message>
+</context>
 </TS>
