@@ -303,8 +303,8 @@ QStringList deleteUnlistedBySector() {
 }
 
 QStringList fillSoldFromOrders() {
-    return {"CALL pkg_disponibilidade_produto.set_vendido_pedidos_carteira(:V_CODIGO_EMPRESA, :DATA_COTA,",
-            "     :V_ID_DISPONIBILIDADE_VENDA)"};
+    return {"CALL pkg_disponibilidade_produto.set_vendido_pedidos_carteira(:V_CODIGO_EMPRESA,",
+            "     :DATA_COTA::date, :V_ID_DISPONIBILIDADE_VENDA)"};
 }
 
 QStringList fillEmptyRegions() {

@@ -72,6 +72,9 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
                                          btnHistorico, Template_Separator5, btnVisualizar})
         addToolButton(item);
     connect(btnVisualizar, &QToolButton::clicked, this, ui::guard([this] { btnVisualizarClick(); }));
+    connect(btnImportar, &QToolButton::clicked, this, ui::guard([this] { btnImportarClick(btnImportar); }));
+    connect(btnExportar, &QToolButton::clicked, this, ui::guard([this] { btnExportarClick(); }));
+    connect(btnHistorico, &QToolButton::clicked, this, ui::guard([this] { btnHistoricoClick(); }));
 
     for (auto [widget, name] :
          std::initializer_list<std::pair<QObject*, const char*>>{{pnlTop, "pnlTop"},

@@ -44,6 +44,15 @@ public:
     void Panel1Resize();
     void btnVisualizarClick();
 
+    // Spreadsheet import: saves the day when it is being edited, then fills it from the
+    // workbook of the company's mode.
+    void btnImportarClick(QObject* Sender);
+    // The weight of a quantity of the product with the given code; 0 for an unknown code.
+    double CalculaPeso(double codigo, double quantidade);
+    // Read-only commands: the product grid to a workbook, the day's change history.
+    void btnExportarClick();
+    void btnHistoricoClick();
+
     // Saving (the button passes itself; a reload passes no sender and keeps the screen open).
     void B_GravaClick() override;
     void B_GravaClick(QObject* Sender);
@@ -146,4 +155,15 @@ private:
     db::Connection& connection_;
     DayState dayState_ = DayState::Open;
     std::optional<ui::WaitCursor> progressCursor_;
+
+    // Spreadsheet import (one per mode) and its shared steps.
+    void ImportaPlanilhaProdutos();
+    void ImportaPlanilhaRegioes();
+    void ImportaPlanilhaSetores();
+    void gravaDiaEmEdicao();
+    QString escolhePlanilha();
+    bool sobrepoeCotas();
+    void avisaInconsistencias();
+    // The last workbook chosen, offered again by the next import's file dialog.
+    QString planilhaImportada_;
 };

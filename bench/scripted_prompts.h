@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ui/prompts.h"
+
+namespace bench {
+
+// Answers every question with Yes (OK where that is the only button) and every file dialog
+// with the given path, so a benchmark can run the screens' commands unattended.
+class ScriptedPrompts : public ui::Prompts {
+public:
+    explicit ScriptedPrompts(QString file = {}) : file_(std::move(file)) { install(this); }
+    ~ScriptedPrompts() override { install(nullptr); }
+    ScriptedPrompts(const ScriptedPrompts&) = delete;
+    ScriptedPrompts& operator=(const ScriptedPrompts&) = delete;
+
+    void setFile(QString file) { file_ = std::move(file); }
+    ui::Answer ask(ui::MessageKind, const QString&, const QList<ui::Answer>& buttons) override {
+        return buttons.contains(ui::Answer::Yes) ? ui::Answer::Yes : ui::Answer::Ok;
+    }
+    QString chooseSaveFile(const ui::FileDialogRequest&) override { return file_; }
+    QString chooseOpenFile(const ui::FileDialogRequest&) override { return file_; }
+    void copyToClipboard(const QString&) override {}
+
+private:
+    QString file_;
+};
+
+} // namespace bench

@@ -1,0 +1,149 @@
+#include "quota_workbook.h"
+
+#include "spreadsheet/workbook_error.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <numeric>
+
+namespace quota {
+
+namespace {
+
+using spreadsheet::CellAddress;
+using spreadsheet::NumberFormat;
+using spreadsheet::Worksheet;
+
+struct ProductColumns {
+    int firstRow;
+    int code;
+    int quantity;
+    int weight;
+};
+
+ProductColumns columnsOf(ProductLayout layout) {
+    return layout == ProductLayout::Plain ? ProductColumns{1, 0, 2, 3} : ProductColumns{3, 1, 3, 4};
+}
+
+QString textAt(const Worksheet& sheet, CellAddress address, const NumberFormat& format) {
+    return QString::fromStdString(spreadsheet::readText(sheet, address, format));
+}
+
+std::optional<double> numberAt(const Worksheet& sheet, CellAddress address, const NumberFormat& format) {
+    try {
+        return spreadsheet::readNumber(sheet, address, format);
+    } catch (const spreadsheet::WorkbookError&) {
+        return std::nullopt;
+    }
+}
+
+// The weight figure of a region row: a number, a text holding one, or nothing (0).
+std::optional<double> weightFigure(const spreadsheet::CellValue& value, const NumberFormat& format) {
+    if (spreadsheet::isEmpty(value))
+        return 0.0;
+    if (const auto* number = std::get_if<double>(&value))
+        return *number;
+    if (const auto* text = std::get_if<std::string>(&value))
+        return spreadsheet::parseNumber(*text, format);
+    return std::nullopt;
+}
+
+} // namespace
+
+spreadsheet::NumberFormat workstationNumberFormat() {
+    const QLocale locale;
+    return {QString(locale.decimalPoint()).toStdString(), QString(locale.groupSeparator()).toStdString()};
+}
+
+bool EhNumeroInteiro(const QString& text) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok && value != 0;
+}
+
+double ValorNumerico(const spreadsheet::CellValue& value, const spreadsheet::NumberFormat& format) {
+    if (const auto* number = std::get_if<double>(&value))
+        return *number;
+    if (const auto* text = std::get_if<std::string>(&value))
+        return spreadsheet::parseNumber(*text, format).value_or(0);
+    return 0;
+}
+
+ProductLayout productLayoutOf(const spreadsheet::Worksheet& sheet, const spreadsheet::NumberFormat& format) {
+    return EhNumeroInteiro(textAt(sheet, {1, 0}, format)) ? ProductLayout::Plain : ProductLayout::Titled;
+}
+
+std::vector<ProductQuotaRow> productQuotaRows(const spreadsheet::Worksheet& sheet,
+                                              const spreadsheet::NumberFormat& format) {
+    const ProductColumns columns = columnsOf(productLayoutOf(sheet, format));
+    std::vector<ProductQuotaRow> rows;
+    for (int row = columns.firstRow; row < sheet.lastUsedRow(); ++row) {
+        const CellAddress code{row, columns.code};
+        const QString codeText = textAt(sheet, code, format).trimmed();
+        if (!EhNumeroInteiro(codeText))
+            continue;
+        const std::optional<double> quantity = numberAt(sheet, {row, columns.quantity}, format);
+        if (!quantity)
+            continue;
+        rows.push_back({codeText, spreadsheet::readNumber(sheet, code, format), *quantity,
+                        numberAt(sheet, {row, columns.weight}, format).value_or(0)});
+    }
+    return rows;
+}
+
+std::vector<RegionQuotaCell> regionQuotaCells(const spreadsheet::Worksheet& sheet,
+                                              const std::function<bool(double)>& isListedRegion,
+                                              const spreadsheet::NumberFormat& format) {
+    const std::optional<spreadsheet::CellRange> used = sheet.usedRange();
+    if (!used)
+        return {};
+    const CellAddress origin = used->topLeft;
+    const int lastRow = used->bottomRight.row;       // the totals row
+    const int lastColumn = used->bottomRight.column; // the totals column
+    auto key = [&](int column) { return ValorNumerico(sheet.cell({origin.row, column}), format); };
+
+    std::optional<int> first;
+    int last = 0;
+    for (int column = origin.column; column < lastColumn; ++column) {
+        const double region = key(column);
+        if (region != 0 && isListedRegion(region)) {
+            first = first.value_or(column);
+            last = column;
+        }
+    }
+    if (!first)
+        return {};
+
+    std::vector<RegionQuotaCell> cells;
+    for (int row = origin.row + 3; row < lastRow; ++row) {
+        const double product = ValorNumerico(sheet.cell({row, origin.column}), format);
+        if (product == 0)
+            continue;
+        for (int column = *first; column <= last; ++column) {
+            const double quantity = ValorNumerico(sheet.cell({row, column}), format);
+            if (quantity == 0)
+                continue;
+            const CellAddress weight{row, origin.column + 2};
+            cells.push_back({product, key(column), quantity, textAt(sheet, {row, origin.column + 1}, format),
+                             weightFigure(sheet.cell(weight), format),
+                             QString::fromStdString(spreadsheet::a1(weight))});
+        }
+    }
+    return cells;
+}
+
+std::vector<int> SectorQuotaRow::rowsOf(const spreadsheet::Worksheet& sheet) {
+    std::vector<int> rows(static_cast<std::size_t>(std::max(sheet.lastUsedRow() - 1, 0)));
+    std::iota(rows.begin(), rows.end(), 1);
+    return rows;
+}
+
+double SectorQuotaRow::number(int column) const {
+    return spreadsheet::readNumber(sheet_, {row_, column}, format_);
+}
+
+QString SectorQuotaRow::text(int column) const {
+    return textAt(sheet_, {row_, column}, format_);
+}
+
+} // namespace quota

@@ -1,0 +1,106 @@
+#include "tf_historico_alteracao_cota_comercial.h"
+
+#include "quota_history_statements.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+using History = TF_HistoricoAlteracaoCotaComercial;
+
+ui::GridColumn textColumn(const QString& field, const QString& caption, int width) {
+    ui::GridColumn column;
+    column.name = column.fieldName = field;
+    column.caption = caption;
+    column.width = width;
+    return column;
+}
+
+// The grid has no group rows: the group fields lead the columns, in group level order, and
+// the statements list the rows in that order, so every group shows whole and expanded.
+QList<ui::GridColumn> historyColumns(QList<ui::GridColumn> groups, const ui::GridColumn& description) {
+    ui::GridColumn field = textColumn(QStringLiteral("NOME_CAMPO"), History::tr("Campo"), 120);
+    field.visible = false;
+    ui::GridColumn previous =
+        textColumn(QStringLiteral("VALOR_ANTERIOR"), History::tr("Quantidade Anterior"), 130);
+    ui::GridColumn current = textColumn(QStringLiteral("VALOR_ATUAL"), History::tr("Quantidade Atual"), 130);
+    previous.alignment = current.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    groups << description << textColumn(QStringLiteral("DATA_ALTERACAO"), History::tr("Data"), 140)
+           << textColumn(QStringLiteral("USUARIO"), History::tr("Usuário"), 120) << field << previous
+           << current;
+    return groups;
+}
+
+} // namespace
+
+TF_HistoricoAlteracaoCotaComercial::TF_HistoricoAlteracaoCotaComercial(db::Connection& connection,
+                                                                       double pParametroSQL,
+                                                                       const QString& pTipoCotaSegmentar,
+                                                                       QWidget* AOwner)
+    : TF_Single_Form5(AOwner), pgctrlGrids(new QStackedWidget(content())),
+      tbProdutos(new QWidget(pgctrlGrids)), tbRegiaoSetor(new QWidget(pgctrlGrids)),
+      grdHistoricoProduto(new ui::DataGrid(tbProdutos)),
+      grdHistoricoRegiao_e_Setor(new ui::DataGrid(tbRegiaoSetor)), qryProduto(connection),
+      qryRegiaoSetor(connection) {
+    setObjectName(QStringLiteral("F_HistoricoAlteracaoCotaComercial"));
+    resize(874, 426);
+    for (auto [widget, name] : std::initializer_list<std::pair<QObject*, const char*>>{
+             {pgctrlGrids, "pgctrlGrids"},
+             {tbProdutos, "tbProdutos"},
+             {tbRegiaoSetor, "tbRegiaoSetor"},
+             {grdHistoricoProduto, "grdHistoricoProduto"},
+             {grdHistoricoRegiao_e_Setor, "grdHistoricoRegiao_e_Setor"}})
+        widget->setObjectName(QString::fromLatin1(name));
+    for (auto [page, grid] :
+         {std::pair{tbProdutos, grdHistoricoProduto}, std::pair{tbRegiaoSetor, grdHistoricoRegiao_e_Setor}}) {
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(grid);
+        pgctrlGrids->addWidget(page);
+    }
+    auto* layout = new QVBoxLayout(content());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pgctrlGrids);
+
+    qryProduto.setSql(quota::productHistory());
+    qryRegiaoSetor.setSql(quota::regionSectorHistory());
+    grdHistoricoProduto->bind(qryProduto, {});
+    grdHistoricoRegiao_e_Setor->bind(qryRegiaoSetor, {});
+
+    const QString mode = pTipoCotaSegmentar.left(1);
+    if (mode == u"R" || mode == u"S") {
+        pgctrlGrids->setCurrentWidget(tbRegiaoSetor);
+        qryRegiaoSetor.param("ID_DISPONIBILIDADE_VENDA").setFloat(pParametroSQL);
+        qryRegiaoSetor.param("TIPO_COTA").setText(mode);
+        qryRegiaoSetor.open();
+        if (!qryRegiaoSetor.isEmpty())
+            descriptionCaption_ = qryRegiaoSetor.fieldByName("CAPTION_FIELD").asString();
+    } else {
+        pgctrlGrids->setCurrentWidget(tbProdutos);
+        if (mode == u"P") {
+            qryProduto.param("ID_DISPONIBILIDADE_VENDA").setFloat(pParametroSQL);
+            qryProduto.open();
+        }
+    }
+    retranslateUi();
+}
+
+TF_HistoricoAlteracaoCotaComercial::~TF_HistoricoAlteracaoCotaComercial() {
+    // The grids go before the queries they show.
+    delete grdHistoricoProduto;
+    delete grdHistoricoRegiao_e_Setor;
+}
+
+void TF_HistoricoAlteracaoCotaComercial::retranslateUi() {
+    TF_Single_Form5::retranslateUi();
+    setWindowTitle(tr("Histórico Alteração Cota Estoque Comercial"));
+    const ui::GridColumn line = textColumn(QStringLiteral("LINHA_DESCRICAO"), tr("Linha"), 160);
+    grdHistoricoProduto->setColumns(
+        historyColumns({line}, textColumn(QStringLiteral("DESCRICAO"), tr("Produto"), 260)));
+    ui::GridColumn description =
+        textColumn(QStringLiteral("DESCRICAO"),
+                   descriptionCaption_.isEmpty() ? tr("Descrição") : descriptionCaption_, 160);
+    description.name = QStringLiteral("cxGridDBColumnDESCRICAO");
+    grdHistoricoRegiao_e_Setor->setColumns(
+        historyColumns({line, textColumn(QStringLiteral("PRODUTO"), tr("Produto"), 260)}, description));
+}

@@ -1,0 +1,239 @@
+#include "db/connection.h"
+#include "gui_support.h"
+#include "import_workbooks.h"
+#include "quota/tf_cota_estoque_comercial.h"
+#include "quota/tf_cota_estoque_comercial_detalhe.h"
+#include "test_database.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Detail = TF_CotaEstoqueComercialDetalhe;
+using testsupport::whenModal;
+using ui::Answer;
+
+const QString kOverwriteQuestion = QStringLiteral(
+    "Existem produtos com Cota de Estoque informada.\rDeseja sobrepor as quantidades da Cota de Estoque?");
+const QString kShortItems =
+    QStringLiteral("Alguns itens da planilha possuem quantidade menor que a quantidade vendida.\r\nClique no "
+                   "botão Visualizar para identificar os itens da planilha nesta situação.");
+
+std::string id(double key) {
+    return std::to_string(static_cast<long long>(key));
+}
+
+// Opens a quota day of a demo company in the detail window, as the calendar does, and
+// imports workbooks from it against the test run's server.
+class ImportScreen : public testing::Test {
+protected:
+    void SetUp() override { connection.adopt(host.handle()); }
+
+    double number(const std::string& sql) { return QString::fromStdString(host.scalar(sql)).toDouble(); }
+
+    double dayOf(int company, const std::string& condition) {
+        return number(
+            "select id_disponibilidade_venda from vorta_ven.disponibilidade_venda where codigo_empresa = " +
+            std::to_string(company) + " and " + condition);
+    }
+
+    // Runs action while the day is open in the detail window.
+    void withDay(int company, double day, const std::function<void(Detail&)>& action) {
+        host.exec("call pkg_vorta.set_empresa(" + std::to_string(company) + ")");
+        TF_CotaEstoqueComercial calendar(connection);
+        calendar.show();
+        calendar.DataInicial->setDate(QDate::currentDate().addDays(-60));
+        calendar.DataFinal->setDate(QDate::currentDate().addDays(60));
+        calendar.B_Localiza->click();
+        ASSERT_TRUE(calendar.MainTable.locate("Código", {day}));
+        Detail detail(calendar);
+        whenModal([&](QWidget*) {
+            action(detail);
+            prompts.answers = {Answer::No, Answer::No};
+            detail.B_Sair->click();
+        });
+        detail.AlteraRegistro(calendar.MainTable);
+        if (connection.inTransaction())
+            connection.rollback();
+    }
+
+    // Clicks the import button with the workbook chosen in the file dialog.
+    void import(Detail& detail, const char* workbook, const QList<Answer>& answers) {
+        prompts.messages.clear();
+        prompts.kinds.clear();
+        prompts.files = {testsupport::importWorkbook(workbook)};
+        prompts.answers = answers;
+        detail.btnImportar->click();
+    }
+
+    double productQuota(double day, int product, const char* column = "quantidade") {
+        return number(std::string("select coalesce(max(") + column +
+                      "), 0) from vorta_ven.disponibilidade_produto where id_disponibilidade_venda = " +
+                      id(day) + " and sequencial_produto = " + std::to_string(product));
+    }
+
+    // The quota of a product in one region or sector (part "regiao" or "setor"); -1 without a row.
+    double partQuota(const char* part, double day, int product, int key) {
+        return number(
+            std::string("select coalesce(max(r.quantidade_inicial), -1) from vorta_ven.disponibilidade_") +
+            part + " r join vorta_ven.disponibilidade_produto d using (id_disponibilidade_produto)" +
+            " where d.id_disponibilidade_venda = " + id(day) + " and d.sequencial_produto = " +
+            std::to_string(product) + " and r.sequencial_" + part + "_venda = " + std::to_string(key));
+    }
+
+    // The import ended: its progress panel and wait cursor are gone and it can run again.
+    static void expectScreenUsable(Detail& detail) {
+        EXPECT_TRUE(detail.pnlAguarde->isHidden());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(detail.btnImportar->isEnabled());
+        EXPECT_FALSE(detail.abrindoQueryProduto);
+    }
+
+    // Imports the product workbook over today's day of company 1.
+    void importProducts(const char* workbook) {
+        const double day = dayOf(1, "data = current_date and id_campanha_fifo is null");
+        // Product 1 has sold 20; the other products imported have sold nothing.
+        host.exec("update vorta_ven.disponibilidade_produto"
+                  " set quantidade_venda = case sequencial_produto when 1 then 20 else 0 end,"
+                  "     peso_venda = case sequencial_produto when 1 then 4 else 0 end"
+                  " where sequencial_produto in (1, 2, 3, 37) and id_disponibilidade_venda = " +
+                  id(day));
+        const double untouched = productQuota(day, 5);
+        withDay(1, day, [&](Detail& detail) {
+            import(detail, workbook, {Answer::Yes});
+            EXPECT_EQ(prompts.messages.value(0), kOverwriteQuestion);
+            // Weight given; 0 or empty: net weight (0.5, 1) times the quantity; no net weight: 0.
+            const std::tuple<int, double, double> written[] = {
+                {1, 15, 7}, {2, 40, 20}, {3, 12.5, 12.5}, {37, 10, 0}};
+            for (const auto& [product, quantity, weight] : written) {
+                EXPECT_EQ(productQuota(day, product), quantity) << workbook << " " << product;
+                EXPECT_EQ(productQuota(day, product, "peso"), weight) << workbook << " " << product;
+            }
+            EXPECT_EQ(productQuota(day, 4), 0) << "empty quantity";
+            EXPECT_EQ(productQuota(day, 5), untouched) << "decimal code";
+
+            ASSERT_EQ(detail.cds_Inconsistencias.recordCount(), 1);
+            detail.cds_Inconsistencias.first();
+            for (const auto& [field, value] :
+                 std::initializer_list<std::pair<const char*, double>>{{"CODIGO_PRODUTO", 1001},
+                                                                       {"QUANTIDADE", 15},
+                                                                       {"PESO", 7},
+                                                                       {"QUANTIDADE_VENDA", 20},
+                                                                       {"PESO_VENDA", 4}})
+                EXPECT_EQ(detail.cds_Inconsistencias.fieldByName(QString::fromLatin1(field)).asFloat(), value)
+                    << field;
+            EXPECT_FALSE(detail.btnVisualizar->isHidden());
+            EXPECT_EQ(prompts.messages, (QStringList{kOverwriteQuestion, kShortItems}))
+                << prompts.messages.join(" | ").toStdString();
+            // The screen was reloaded before the message.
+            ASSERT_TRUE(detail.Q_Produto.locate("CODIGO_PRODUTO", {1002.0}));
+            EXPECT_EQ(detail.Q_Produto.fieldByName("QUANTIDADE").asFloat(), 40);
+            expectScreenUsable(detail);
+        });
+    }
+
+    testsupport::TestDatabase database;
+    testsupport::PgConnection host = database.connect("demo_gerente");
+    db::Connection connection;
+    testsupport::ScriptedPrompts prompts;
+};
+
+TEST_F(ImportScreen, PlainProductWorkbookWritesItsRowsAndListsTheShortOnes) {
+    importProducts("product_plain.xlsx");
+}
+
+TEST_F(ImportScreen, TitledProductWorkbookWritesItsRowsAndListsTheShortOnes) {
+    importProducts("product_titled.xls");
+}
+
+TEST_F(ImportScreen, AnsweringNoWritesNothingFromTheWorkbookButStillRunsTheClosingSteps) {
+    const double day = dayOf(1, "data = current_date and id_campanha_fifo is null");
+    const double before = productQuota(day, 2);
+    // A sold figure no order gives: the empty-quota block recounts it from the orders.
+    host.exec("update vorta_ven.disponibilidade_produto set quantidade_venda = 12345"
+              " where sequencial_produto = 2 and id_disponibilidade_venda = " +
+              id(day));
+    withDay(1, day, [&](Detail& detail) {
+        import(detail, "product_plain.xlsm", {Answer::No});
+        EXPECT_EQ(prompts.messages, QStringList{kOverwriteQuestion})
+            << prompts.messages.join(" | ").toStdString();
+        EXPECT_EQ(productQuota(day, 2), before);
+        EXPECT_NE(productQuota(day, 2, "quantidade_venda"), 12345);
+        EXPECT_TRUE(detail.btnVisualizar->isHidden());
+        expectScreenUsable(detail);
+    });
+}
+
+TEST_F(ImportScreen, ADayWithoutProductRowsIsFilledWithoutTheQuestion) {
+    host.exec("insert into vorta_ven.disponibilidade_venda values (951, 1, current_date + 10, null)");
+    withDay(1, 951, [&](Detail& detail) {
+        import(detail, "product_titled.xlsm", {});
+        EXPECT_FALSE(prompts.messages.contains(kOverwriteQuestion));
+        EXPECT_FALSE(prompts.kinds.contains(ui::MessageKind::Error))
+            << prompts.messages.join(" | ").toStdString();
+        EXPECT_EQ(productQuota(951, 2), 40);
+        // The dialog offers the mode's filter and the last workbook chosen.
+        ASSERT_FALSE(prompts.fileRequests.isEmpty());
+        EXPECT_EQ(prompts.fileRequests.last().filters,
+                  (QStringList{"Arquivos do Excel 97-2003 (*.xls)", "Arquivos do Excel (*.xlsm)"}));
+        import(detail, "product_titled.xlsm", {Answer::Yes});
+        EXPECT_EQ(prompts.fileRequests.last().directory, testsupport::importWorkbook("product_titled.xlsm"));
+    });
+}
+
+TEST_F(ImportScreen, AFileThatIsNoWorkbookIsReportedAndTheScreenStaysUsable) {
+    const double day = dayOf(1, "data = current_date and id_campanha_fifo is null");
+    const double before = productQuota(day, 2);
+    withDay(1, day, [&](Detail& detail) {
+        import(detail, "text.xlsx", {Answer::Yes});
+        ASSERT_FALSE(prompts.kinds.isEmpty());
+        EXPECT_EQ(prompts.kinds.last(), ui::MessageKind::Error);
+        EXPECT_TRUE(prompts.messages.last().contains("text.xlsx")) << prompts.messages.last().toStdString();
+        EXPECT_TRUE(prompts.messages.last().contains("não é uma planilha"))
+            << prompts.messages.last().toStdString();
+        EXPECT_EQ(productQuota(day, 2), before);
+        expectScreenUsable(detail);
+
+        import(detail, "product_plain.xlsx", {Answer::Yes});
+        EXPECT_EQ(productQuota(day, 2), 40);
+    });
+}
+
+TEST_F(ImportScreen, RegionMatrixWritesTheRecognisedColumnsOnly) {
+    const double day = dayOf(2, "data = current_date");
+    withDay(2, day, [&](Detail& detail) {
+        import(detail, "region.xlsx", {Answer::Yes});
+        EXPECT_EQ(prompts.messages.value(0), kOverwriteQuestion);
+        EXPECT_EQ(prompts.messages.last(), "Processo Concluído!");
+        EXPECT_FALSE(prompts.kinds.contains(ui::MessageKind::Error))
+            << prompts.messages.join(" | ").toStdString();
+        EXPECT_EQ(partQuota("regiao", day, 3, 7), 10);
+        EXPECT_EQ(partQuota("regiao", day, 6, 8), 25);
+        // The totals column and row, and the row without a code, are never read.
+        EXPECT_EQ(number("select count(*) from vorta_ven.disponibilidade_regiao r join "
+                         "vorta_ven.disponibilidade_produto"
+                         " d using (id_disponibilidade_produto) where r.quantidade_inicial in (33, 51, 77)"
+                         " and d.id_disponibilidade_venda = " +
+                         id(day)),
+                  0);
+        EXPECT_EQ(detail.grdRegiaoVenda->focusedRow(), 0);
+        expectScreenUsable(detail);
+    });
+}
+
+TEST_F(ImportScreen, SectorRowsUpToAnEmptyCodeAreWrittenThenTheImportFails) {
+    const double day = dayOf(3, "data = current_date");
+    withDay(3, day, [&](Detail& detail) {
+        import(detail, "sector.xls", {Answer::Yes});
+        EXPECT_EQ(partQuota("setor", day, 1, 3), 0) << "a quantity of 0 is written";
+        EXPECT_EQ(partQuota("setor", day, 5, 4), 40);
+        EXPECT_NE(partQuota("setor", day, 6, 2), 55) << "rows after the failing one";
+        ASSERT_FALSE(prompts.kinds.isEmpty());
+        EXPECT_EQ(prompts.kinds.indexOf(ui::MessageKind::Error), prompts.kinds.size() - 1);
+        EXPECT_TRUE(prompts.messages.last().contains("A4")) << prompts.messages.join(" | ").toStdString();
+        expectScreenUsable(detail);
+    });
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+#!/usr/bin/python3
+"""Writes the workbooks the quota import tests read, with tools independent of this project:
+openpyxl for .xlsx/.xlsm, xlwt for .xls. Usage: make_import_workbooks.py DIR
+
+Product codes are the demo catalogue's (1000 + the product's key). Numbers typed as text use
+the workstation format of the test run (pt_BR: decimal comma).
+"""
+import os
+import sys
+
+import openpyxl
+import xlwt
+
+OUT = sys.argv[1]
+os.makedirs(OUT, exist_ok=True)
+
+# Data rows of the product workbook: code, description, quantity, weight (None: empty).
+PRODUCT_ROWS = [
+    (1001, "Queijo Minas 200 g", 15, 7),      # weight given
+    (1002, "Queijo Minas 500 g", 40, 0),      # weight 0: from the net weight (0.5)
+    ("1003", "Queijo Minas 1 kg", "12,5", None),  # text cells; weight empty: net weight 1
+    (1004, "sem quantidade", None, 3),        # empty quantity: skipped
+    (0, "código zero", 99, 1),                # skipped
+    (1005.5, "código decimal", 99, 1),        # skipped
+    ("Produto", "código texto", 99, 1),       # skipped
+    (1037, "sem peso líquido", 10, None),     # no net weight: weight 0
+]
+
+
+def product_cells(titled):
+    """(row, column) -> value, zero-based, for the plain or the titled layout."""
+    cells = {}
+    if titled:
+        cells[(0, 0)] = "Cota de Estoque Comercial"
+        cells[(1, 0)] = "Empresa 1"
+        for column, title in enumerate(["", "Código", "Descrição", "Quantidade", "Peso"]):
+            if title:
+                cells[(2, column)] = title
+        first, code, description, quantity, weight = 3, 1, 2, 3, 4
+        filler = {0: "x"}
+    else:
+        for column, title in enumerate(["Código", "Descrição", "Quantidade", "Peso"]):
+            cells[(0, column)] = title
+        first, code, description, quantity, weight = 1, 0, 1, 2, 3
+        filler = {}
+    for offset, (c, d, q, w) in enumerate(PRODUCT_ROWS):
+        row = first + offset
+        for column, value in [(code, c), (description, d), (quantity, q), (weight, w)]:
+            if value is not None:
+                cells[(row, column)] = value
+        for column, value in filler.items():
+            cells[(row, column)] = value
+    return cells
+
+
+# Products by sales region of company 2, the used range starting at B3. Row 1 of the range
+# holds the region keys: 7 and 8 are the company's, 99 is no region; the last column (key 9,
+# a region of the company) and the last row are totals and must never be read.
+REGION = {
+    (2, 1): "Região", (2, 4): 7, (2, 5): 99, (2, 6): 8, (2, 7): 9,
+    (3, 1): "Cota por região",
+    (4, 1): "Código", (4, 2): "Descrição", (4, 3): "Peso",
+    (5, 1): 1003, (5, 2): "Produto 3", (5, 3): 5, (5, 4): 10, (5, 5): 4, (5, 6): 0, (5, 7): 77,
+    (6, 1): 1006, (6, 2): "Produto 6", (6, 3): "2", (6, 5): 1, (6, 6): 25, (6, 7): 77,
+    (7, 1): 0, (7, 2): "sem código", (7, 4): 33,
+    (8, 1): 1009, (8, 2): "Total", (8, 4): 51, (8, 6): 51, (8, 7): 77,
+}
+
+# One recognised region column (8), then the totals column.
+REGION_SINGLE = {
+    (0, 0): "Região", (0, 3): 8, (0, 4): "Total",
+    (3, 0): 1003, (3, 1): "Produto 3", (3, 2): 5, (3, 3): 12, (3, 4): 12,
+    (4, 0): "Total", (4, 3): 12, (4, 4): 12,
+}
+
+# Sector rows of company 3: code, description, quantity, weight, sector, name, region, name.
+SECTOR = {(0, column): title for column, title in enumerate(
+    ["Código", "Descrição", "Quantidade", "Peso", "Setor", "Nome Setor", "Região", "Nome Região"])}
+for row, values in enumerate([
+    (1001, "Produto 1", 0, 0, 3, "Setor Nordeste", 12, "Recife"),
+    (1005, "Produto 5", 40, 8, 4, "Setor Centro-Oeste", 16, "Brasília"),
+    (None, "sem código", 70, 1, 2, "Setor Sudeste", 17, "Vitória"),
+    (1006, "Produto 6", 55, 1, 2, "Setor Sudeste", 17, "Vitória"),
+], start=1):
+    for column, value in enumerate(values):
+        if value is not None:
+            SECTOR[(row, column)] = value
+
+
+def path(name):
+    return os.path.join(OUT, name)
+
+
+def openpyxl_workbook(cells, file_name):
+    book = openpyxl.Workbook()
+    sheet = book.active
+    for (row, column), value in cells.items():
+        sheet.cell(row=row + 1, column=column + 1, value=value)
+    book.save(path(file_name))
+
+
+def xlwt_workbook(cells, file_name):
+    book = xlwt.Workbook()
+    sheet = book.add_sheet("Plan1")
+    for (row, column), value in cells.items():
+        sheet.write(row, column, value)
+    book.save(path(file_name))
+
+
+for layout in ("plain", "titled"):
+    cells = product_cells(layout == "titled")
+    openpyxl_workbook(cells, "product_%s.xlsx" % layout)
+    openpyxl_workbook(cells, "product_%s.xlsm" % layout)
+    xlwt_workbook(cells, "product_%s.xls" % layout)
+openpyxl_workbook(REGION, "region.xlsx")
+xlwt_workbook(REGION, "region.xls")
+openpyxl_workbook(REGION_SINGLE, "region_single.xlsx")
+xlwt_workbook(SECTOR, "sector.xls")
+openpyxl_workbook(SECTOR, "sector.xlsx")
+with open(path("text.xlsx"), "w") as out:
+    out.write("Código;Quantidade\n1001;15\n")
