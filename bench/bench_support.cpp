@@ -46,6 +46,20 @@ PGconn* connectOrDie() {
     return connection;
 }
 
+std::string managerConninfo() {
+    return conninfo() + " user=demo_gerente";
+}
+
+PGconn* connectAsManager() {
+    PGconn* connection = PQconnectdb(managerConninfo().c_str());
+    if (PQstatus(connection) != CONNECTION_OK)
+        die(std::string("cannot connect: ") + PQerrorMessage(connection));
+    const std::string company = "call pkg_vorta.set_empresa(" +
+                                std::to_string(static_cast<long long>(setting("COTA_BENCH_EMPRESA"))) + ")";
+    PQclear(PQexec(connection, company.c_str()));
+    return connection;
+}
+
 double setting(const char* name) {
     return std::stod(environment(name));
 }

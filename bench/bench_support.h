@@ -14,6 +14,12 @@ namespace bench {
 std::string conninfo();
 // A connection that ends the program with a message when it cannot be opened.
 PGconn* connectOrDie();
+// The demo manager's connection string and session, with the generated company made
+// current: the screens list only the companies a login may work with, and the generator
+// gives the demo logins the generated company.
+std::string managerConninfo();
+PGconn* connectAsManager();
+
 // A number the generator left for the benchmarks, from the environment.
 double setting(const char* name);
 // The product rows of the generated quota day (one row per catalogue product, by

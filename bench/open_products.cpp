@@ -58,16 +58,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const double company = bench::setting("COTA_BENCH_EMPRESA");
     const double day = bench::setting("COTA_BENCH_DIA");
-    // As a sales administrator, who may work with the generated company.
-    const std::string conninfo = bench::conninfo() + " user=demo_gerente";
-    const std::unique_ptr<PGconn, decltype(&PQfinish)> host(PQconnectdb(conninfo.c_str()), &PQfinish);
-    if (PQstatus(host.get()) != CONNECTION_OK) {
-        std::fprintf(stderr, "bench: cannot connect: %s", PQerrorMessage(host.get()));
-        return 1;
-    }
-    const std::string setCompany =
-        "call pkg_vorta.set_empresa(" + std::to_string(static_cast<long long>(company)) + ")";
-    PQclear(PQexec(host.get(), setCompany.c_str()));
+    const std::unique_ptr<PGconn, decltype(&PQfinish)> host(bench::connectAsManager(), &PQfinish);
     std::unique_ptr<PGresult, decltype(&PQclear)> mode(
         PQexec(host.get(),
                ("select cota_estoque_segmentar from vorta_ven.parametros where codigo_empresa = " +

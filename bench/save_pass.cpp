@@ -58,29 +58,14 @@ void writeSetBased(PGconn* connection, double day, const QuotaArrays& arrays) {
         std::fprintf(stderr, "bench: set-based write failed: %s\n", PQerrorMessage(connection));
 }
 
-// The demo manager's session: the calendar lists only the companies its login may work with,
-// and the generator gives the demo logins the generated company.
-PGconn* managerSession() {
-    PGconn* connection = PQconnectdb((bench::conninfo() + " user=demo_gerente").c_str());
-    if (PQstatus(connection) != CONNECTION_OK) {
-        std::fprintf(stderr, "bench: cannot connect: %s\n", PQerrorMessage(connection));
-        std::exit(1);
-    }
-    return connection;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const double company = bench::setting("COTA_BENCH_EMPRESA");
     const double day = bench::setting("COTA_BENCH_DIA");
-    const std::unique_ptr<PGconn, decltype(&PQfinish)> host(managerSession(), &PQfinish);
-    const std::string setCompany =
-        "call pkg_vorta.set_empresa(" + std::to_string(static_cast<long long>(company)) + ")";
-    PQclear(PQexec(host.get(), setCompany.c_str()));
+    const std::unique_ptr<PGconn, decltype(&PQfinish)> host(bench::connectAsManager(), &PQfinish);
 
     db::Connection connection;
     connection.adopt(host.get());

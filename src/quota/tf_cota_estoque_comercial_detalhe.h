@@ -146,6 +146,7 @@ private:
     void fillLineCombo();
     void postBreakdownRow(bool regions);
     void rebuildBreakdown(bool regions);
+    void dropUnfinishedRow();
     // Binds the day's id, company and reference date of a save statement.
     void bindDay(db::Query& statement);
     void showProgress(const QString& text);

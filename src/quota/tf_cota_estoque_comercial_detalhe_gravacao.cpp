@@ -48,6 +48,13 @@ void TF_CotaEstoqueComercialDetalhe::bindDay(db::Query& statement) {
         statement.param("DATA_COTA").setDateTime(vDataCota);
 }
 
+void TF_CotaEstoqueComercialDetalhe::dropUnfinishedRow() {
+    // A grid row that cannot be read is left out of the pass, with what was begun for it.
+    for (db::Dataset* list : {&cds_Inconsistencias, &cds_Atualizacao})
+        if (editing(list))
+            list->cancel();
+}
+
 void TF_CotaEstoqueComercialDetalhe::showProgress(const QString& text) {
     pnlAguarde->setGeometry(grdProdutos->geometry());
     lblAguarde->setGeometry(0, 100, pnlAguarde->width(), 48);
@@ -146,11 +153,7 @@ void TF_CotaEstoqueComercialDetalhe::AtualizaCotaProdutos() {
             cds_Atualizacao.fieldByName("PESO_COTA").setFloat(peso);
             cds_Atualizacao.post();
         } catch (const std::exception&) {
-            // A row that cannot be read is left out of the pass.
-            if (editing(&cds_Inconsistencias))
-                cds_Inconsistencias.cancel();
-            if (editing(&cds_Atualizacao))
-                cds_Atualizacao.cancel();
+            dropUnfinishedRow();
         }
     });
     setProgress(33);
@@ -305,10 +308,7 @@ void TF_CotaEstoqueComercialDetalhe::rebuildBreakdown(bool regions) {
                 .setFloat(displayed(rows, position, "PESO_INICIAL", quota::kWeightFormat));
             cds_Atualizacao.post();
         } catch (const std::exception&) {
-            if (editing(&cds_Inconsistencias))
-                cds_Inconsistencias.cancel();
-            if (editing(&cds_Atualizacao))
-                cds_Atualizacao.cancel();
+            dropUnfinishedRow();
         }
     });
     db::Query& clear = regions ? Q_ExcluiRegiao : Q_ExcluiSetor;

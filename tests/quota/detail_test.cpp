@@ -3,6 +3,7 @@
 #include "quota/quota_statements.h"
 #include "quota/tf_cota_estoque_comercial.h"
 #include "quota/tf_cota_estoque_comercial_detalhe.h"
+#include "quota_day_session.h"
 #include "test_database.h"
 #include "ui/display_format.h"
 
@@ -12,54 +13,19 @@
 namespace {
 
 using Detail = TF_CotaEstoqueComercialDetalhe;
-using testsupport::whenModal;
 
-// Keys and numbers in statement text and back, whatever the process's locale.
+using testsupport::numberOf;
+
+// A key in statement text, whatever the process's locale.
 std::string id(double key) {
     return std::to_string(static_cast<long long>(key));
 }
 
-double numberOf(const std::string& text) {
-    return QString::fromStdString(text).toDouble();
-}
-
-// Opens quota days of the demo companies in the detail window, as the calendar does.
-class DetailScreen : public testing::Test {
+class DetailScreen : public testsupport::QuotaDaySession {
 protected:
-    void SetUp() override { connection.adopt(host.handle()); }
-
-    // Shows the day in the detail window and runs check while it is open.
-    void inspect(int company, const std::string& dayCondition, const std::function<void(Detail&)>& check) {
-        host.exec("call pkg_vorta.set_empresa(" + std::to_string(company) + ")");
-        const double day =
-            numberOf(host.scalar("select id_disponibilidade_venda from vorta_ven.disponibilidade_venda "
-                                 "where codigo_empresa = " +
-                                 std::to_string(company) + " and " + dayCondition));
-        TF_CotaEstoqueComercial calendar(connection);
-        calendar.show();
-        calendar.DataInicial->setDate(QDate::currentDate().addDays(-60));
-        calendar.DataFinal->setDate(QDate::currentDate().addDays(60));
-        calendar.B_Localiza->click();
-        ASSERT_TRUE(calendar.MainTable.locate("Código", {day}));
-        Detail detail(calendar);
-        whenModal([&](QWidget*) {
-            check(detail);
-            detail.B_Sair->click();
-        });
-        prompts.answers = {ui::Answer::No, ui::Answer::No};
-        detail.AlteraRegistro(calendar.MainTable);
-        if (connection.inTransaction())
-            connection.rollback();
-    }
-
     static const ui::GridColumn& column(const ui::DataGrid* grid, const QString& field) {
         return grid->model()->column(grid->model()->columnOfField(field));
     }
-
-    testsupport::TestDatabase database;
-    testsupport::PgConnection host = database.connect("demo_gerente");
-    db::Connection connection;
-    testsupport::ScriptedPrompts prompts;
 };
 
 struct Layout {
@@ -126,10 +92,8 @@ TEST_F(DetailScreen, AUserWithoutTheUpdateRightEditsNothing) {
 }
 
 // The product statement run as the screen binds it.
-class ProductStatement : public testing::Test {
+class ProductStatement : public testsupport::QuotaDaySession {
 protected:
-    void SetUp() override { connection.adopt(host.handle()); }
-
     std::map<double, std::pair<double, double>>
     quotaAndCampaign(double day, double campaign, const QDate& date, double company, const QString& mode) {
         db::Query products(connection);
@@ -150,10 +114,6 @@ protected:
     }
 
     double number(const std::string& sql) { return numberOf(host.scalar(sql)); }
-
-    testsupport::TestDatabase database;
-    testsupport::PgConnection host = database.connect("demo_gerente");
-    db::Connection connection;
 };
 
 TEST_F(ProductStatement, CampaignReservationsCountWithTheParameterAndInsideTheValidity) {

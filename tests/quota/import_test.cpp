@@ -3,6 +3,7 @@
 #include "import_workbooks.h"
 #include "quota/tf_cota_estoque_comercial.h"
 #include "quota/tf_cota_estoque_comercial_detalhe.h"
+#include "quota_day_session.h"
 #include "test_database.h"
 
 #include <QApplication>
@@ -11,7 +12,6 @@
 namespace {
 
 using Detail = TF_CotaEstoqueComercialDetalhe;
-using testsupport::whenModal;
 using ui::Answer;
 
 const QString kOverwriteQuestion = QStringLiteral(
@@ -26,36 +26,13 @@ std::string id(double key) {
 
 // Opens a quota day of a demo company in the detail window, as the calendar does, and
 // imports workbooks from it against the test run's server.
-class ImportScreen : public testing::Test {
+class ImportScreen : public testsupport::QuotaDaySession {
 protected:
-    void SetUp() override { connection.adopt(host.handle()); }
-
-    double number(const std::string& sql) { return QString::fromStdString(host.scalar(sql)).toDouble(); }
-
-    double dayOf(int company, const std::string& condition) {
-        return number(
-            "select id_disponibilidade_venda from vorta_ven.disponibilidade_venda where codigo_empresa = " +
-            std::to_string(company) + " and " + condition);
-    }
+    double number(const std::string& sql) { return testsupport::numberOf(host.scalar(sql)); }
 
     // Runs action while the day is open in the detail window.
     void withDay(int company, double day, const std::function<void(Detail&)>& action) {
-        host.exec("call pkg_vorta.set_empresa(" + std::to_string(company) + ")");
-        TF_CotaEstoqueComercial calendar(connection);
-        calendar.show();
-        calendar.DataInicial->setDate(QDate::currentDate().addDays(-60));
-        calendar.DataFinal->setDate(QDate::currentDate().addDays(60));
-        calendar.B_Localiza->click();
-        ASSERT_TRUE(calendar.MainTable.locate("Código", {day}));
-        Detail detail(calendar);
-        whenModal([&](QWidget*) {
-            action(detail);
-            prompts.answers = {Answer::No, Answer::No};
-            detail.B_Sair->click();
-        });
-        detail.AlteraRegistro(calendar.MainTable);
-        if (connection.inTransaction())
-            connection.rollback();
+        inspectDay(company, day, action);
     }
 
     // Clicks the import button with the workbook chosen in the file dialog.
@@ -132,11 +109,6 @@ protected:
             expectScreenUsable(detail);
         });
     }
-
-    testsupport::TestDatabase database;
-    testsupport::PgConnection host = database.connect("demo_gerente");
-    db::Connection connection;
-    testsupport::ScriptedPrompts prompts;
 };
 
 TEST_F(ImportScreen, PlainProductWorkbookWritesItsRowsAndListsTheShortOnes) {

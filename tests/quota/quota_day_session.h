@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "gui_support.h"
+#include "quota/quota_day_window.h"
 #include "quota/tf_cota_estoque_comercial.h"
 #include "quota/tf_cota_estoque_comercial_detalhe.h"
 #include "test_database.h"
@@ -31,27 +32,28 @@ protected:
                                     std::to_string(company) + " and " + condition));
     }
 
-    // Shows the day in the detail window and runs check while it is open; what the window
-    // left uncommitted is rolled back.
-    void inspect(int company, const std::string& dayCondition,
-                 const std::function<void(TF_CotaEstoqueComercialDetalhe&)>& check) {
+    // Shows the day in the detail window as the calendar's edit command does, runs check while
+    // it is open, then closes it answering No to its questions; what the window left
+    // uncommitted is rolled back.
+    void inspectDay(int company, double day,
+                    const std::function<void(TF_CotaEstoqueComercialDetalhe&)>& check) {
         host.exec("call pkg_vorta.set_empresa(" + std::to_string(company) + ")");
-        const double day = dayOf(company, dayCondition);
         TF_CotaEstoqueComercial calendar(connection);
         calendar.show();
-        calendar.DataInicial->setDate(QDate::currentDate().addDays(-60));
-        calendar.DataFinal->setDate(QDate::currentDate().addDays(60));
-        calendar.B_Localiza->click();
-        ASSERT_TRUE(calendar.MainTable.locate("Código", {day}));
-        TF_CotaEstoqueComercialDetalhe detail(calendar);
-        whenModal([&](QWidget*) {
-            check(detail);
-            detail.B_Sair->click();
-        });
-        prompts.answers = {ui::Answer::No, ui::Answer::No};
-        detail.AlteraRegistro(calendar.MainTable);
+        const bool listed =
+            quota::openDayForEditing(calendar, day, [&](TF_CotaEstoqueComercialDetalhe& detail) {
+                check(detail);
+                prompts.answers = {ui::Answer::No, ui::Answer::No};
+                detail.B_Sair->click();
+            });
+        EXPECT_TRUE(listed) << "day " << day;
         if (connection.inTransaction())
             connection.rollback();
+    }
+
+    void inspect(int company, const std::string& dayCondition,
+                 const std::function<void(TF_CotaEstoqueComercialDetalhe&)>& check) {
+        inspectDay(company, dayOf(company, dayCondition), check);
     }
 
     TestDatabase database;
