@@ -147,6 +147,8 @@ private:
     void postBreakdownRow(bool regions);
     void rebuildBreakdown(bool regions);
     void dropUnfinishedRow();
+    // Saves the day record when it is in edit or insert, then puts it back into edit.
+    void gravaDiaEmEdicao();
     // Binds the day's id, company and reference date of a save statement.
     void bindDay(db::Query& statement);
     void showProgress(const QString& text);
@@ -161,7 +163,6 @@ private:
     void ImportaPlanilhaProdutos();
     void ImportaPlanilhaRegioes();
     void ImportaPlanilhaSetores();
-    void gravaDiaEmEdicao();
     QString escolhePlanilha();
     bool sobrepoeCotas();
     void avisaInconsistencias();

@@ -48,6 +48,14 @@ void TF_CotaEstoqueComercialDetalhe::bindDay(db::Query& statement) {
         statement.param("DATA_COTA").setDateTime(vDataCota);
 }
 
+void TF_CotaEstoqueComercialDetalhe::gravaDiaEmEdicao() {
+    // The day record is saved (and the transaction committed) before its quotas are written.
+    if (editing(MainTable)) {
+        Grava();
+        Altera();
+    }
+}
+
 void TF_CotaEstoqueComercialDetalhe::dropUnfinishedRow() {
     // A grid row that cannot be read is left out of the pass, with what was begun for it.
     for (db::Dataset* list : {&cds_Inconsistencias, &cds_Atualizacao})
@@ -79,10 +87,7 @@ void TF_CotaEstoqueComercialDetalhe::B_GravaClick() {
 }
 
 void TF_CotaEstoqueComercialDetalhe::B_GravaClick(QObject* Sender) {
-    if (editing(MainTable)) {
-        Grava();
-        Altera();
-    }
+    gravaDiaEmEdicao();
     if (!connection_.inTransaction())
         connection_.startTransaction();
     std::exception_ptr failure;
@@ -175,10 +180,7 @@ void TF_CotaEstoqueComercialDetalhe::AtualizaCotaProdutos() {
 }
 
 void TF_CotaEstoqueComercialDetalhe::ckbFiltrarLinhaClick() {
-    if (editing(MainTable)) {
-        Grava();
-        Altera();
-    }
+    gravaDiaEmEdicao();
     if (Q_Produto.isActive() && Q_Produto.updatesPending())
         AtualizaCotaProdutos();
     Q_LinhaProduto.close();
@@ -206,10 +208,7 @@ void TF_CotaEstoqueComercialDetalhe::postBreakdownRow(bool regions) {
     db::Query& row = regions ? Q_RegiaoVenda : Q_SetorVenda;
     const QString key =
         regions ? QStringLiteral("SEQUENCIAL_REGIAO_VENDA") : QStringLiteral("SEQUENCIAL_SETOR_VENDA");
-    if (editing(MainTable)) {
-        Grava();
-        Altera();
-    }
+    gravaDiaEmEdicao();
     const double product = Q_Produto.fieldByName("SEQUENCIAL_PRODUTO").asFloat();
     db::Query& write = regions ? Q_AtualizaRegiao : Q_AtualizaSetor;
     bindDay(write);

@@ -122,13 +122,6 @@ void TF_CotaEstoqueComercialDetalhe::btnImportarClick(QObject* /*Sender*/) {
         ImportaPlanilhaSetores();
 }
 
-void TF_CotaEstoqueComercialDetalhe::gravaDiaEmEdicao() {
-    if (MainTable->state() == db::DatasetState::Edit || MainTable->state() == db::DatasetState::Insert) {
-        Grava();
-        Altera();
-    }
-}
-
 QString TF_CotaEstoqueComercialDetalhe::escolhePlanilha() {
     cds_Inconsistencias.close();
     cds_Inconsistencias.open();
