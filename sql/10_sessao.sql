@@ -5,15 +5,22 @@
 -- the moment the backend started. A pid is reused by later backends, the pair never is, so
 -- a new session never inherits rows an earlier one left behind. The start time is read as
 -- epoch seconds so the key does not depend on the session's DateStyle or TimeZone.
--- Security definer: pg_stat_activity hides backend_start from a role that is not the
+-- Security definer: the backend status hides the start time from a role that is not the
 -- login itself, which is the case after SET ROLE vorta_user. Parallel restricted: inside a
 -- parallel worker pg_backend_pid() would name the worker.
+-- Every statement on a session-private table calls this, and every row inserted into one
+-- (as its key's default), so it is kept cheap: PL/pgSQL keeps its plan for the session (a SQL
+-- function here would be planned again at each statement), and the per-backend status
+-- readers cost a fraction of the full pg_stat_get_activity row.
 create function vorta.sessao_atual() returns text
-    language sql stable parallel restricted security definer
+    language plpgsql stable parallel restricted security definer
     set search_path = pg_catalog, pg_temp
 as $$
-    select pg_backend_pid()::text || ':' || extract(epoch from a.backend_start)::text
-      from pg_stat_get_activity(pg_backend_pid()) a
+begin
+    return (select pg_backend_pid()::text || ':' || extract(epoch from pg_stat_get_backend_start(b))::text
+              from pg_stat_get_backend_idset() b
+             where pg_stat_get_backend_pid(b) = pg_backend_pid());
+end
 $$;
 
 -- Session-private tables. Each is a view over a base table in vorta_sessao that carries the

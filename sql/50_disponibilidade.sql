@@ -7,22 +7,53 @@
 -- resolves only when a single candidate exists.
 
 -- Units of the product committed in open orders; 0 when none.
+-- PL/pgSQL, one statement per restriction: the save pass calls this once per product, and
+-- each statement keeps one generic plan for the session (a SQL function would be planned
+-- again at every call, and one statement with optional conditions plans poorly).
 create function pkg_disponibilidade_produto.estoque_disp_pedidos_carteira(
     p_codigo_empresa numeric, p_data date, p_sequencial_produto numeric,
     p_sequencial_regiao_venda numeric, p_sequencial_setor_venda numeric) returns numeric
-    language sql stable parallel safe
-begin atomic
-    select coalesce(sum(i.quantidade), 0)
-      from vorta_ven.pedido p
-      join vorta_ven.pedido_item i on i.numero_pedido = p.numero_pedido
-      join vorta_fin.regiao_venda rv on rv.sequencial_regiao_venda = p.sequencial_regiao_venda
-     where p.codigo_empresa = p_codigo_empresa
-       and p.data_entrega = p_data
-       and p.situacao = 'A'
-       and i.sequencial_produto = p_sequencial_produto
-       and (coalesce(p_sequencial_regiao_venda, 0) = 0 or p.sequencial_regiao_venda = p_sequencial_regiao_venda)
-       and (coalesce(p_sequencial_setor_venda, 0) = 0 or rv.sequencial_setor_venda = p_sequencial_setor_venda);
-end;
+    language plpgsql stable parallel safe
+as $$
+declare
+    v_quantidade numeric;
+begin
+    if coalesce(p_sequencial_regiao_venda, 0) <> 0 then
+        select sum(i.quantidade)
+          into v_quantidade
+          from vorta_ven.pedido p
+          join vorta_ven.pedido_item i on i.numero_pedido = p.numero_pedido
+          join vorta_fin.regiao_venda rv on rv.sequencial_regiao_venda = p.sequencial_regiao_venda
+         where p.codigo_empresa = p_codigo_empresa
+           and p.data_entrega = p_data
+           and p.situacao = 'A'
+           and i.sequencial_produto = p_sequencial_produto
+           and p.sequencial_regiao_venda = p_sequencial_regiao_venda
+           and (coalesce(p_sequencial_setor_venda, 0) = 0 or rv.sequencial_setor_venda = p_sequencial_setor_venda);
+    elsif coalesce(p_sequencial_setor_venda, 0) <> 0 then
+        select sum(i.quantidade)
+          into v_quantidade
+          from vorta_ven.pedido p
+          join vorta_ven.pedido_item i on i.numero_pedido = p.numero_pedido
+          join vorta_fin.regiao_venda rv on rv.sequencial_regiao_venda = p.sequencial_regiao_venda
+         where p.codigo_empresa = p_codigo_empresa
+           and p.data_entrega = p_data
+           and p.situacao = 'A'
+           and i.sequencial_produto = p_sequencial_produto
+           and rv.sequencial_setor_venda = p_sequencial_setor_venda;
+    else
+        select sum(i.quantidade)
+          into v_quantidade
+          from vorta_ven.pedido p
+          join vorta_ven.pedido_item i on i.numero_pedido = p.numero_pedido
+         where p.codigo_empresa = p_codigo_empresa
+           and p.data_entrega = p_data
+           and p.situacao = 'A'
+           and i.sequencial_produto = p_sequencial_produto;
+    end if;
+    return coalesce(v_quantidade, 0);
+end
+$$;
 
 -- Refuses a quota day that does not exist or belongs to another company: the sold
 -- quantities written for it would come from another company's orders.
@@ -45,6 +76,9 @@ $$;
 -- product row, with the region and sector restriction given (0 = none), and vendido of the
 -- product row's region rows and sector rows, each for its own region or sector. Rows whose
 -- sold quantity is already right are left alone, so the history records real changes only.
+-- The save pass runs this once per product, so the common case costs few statements: the
+-- product row, its day's company and whether it has region or sector rows come in one read,
+-- and a product without any open order zeroes its region and sector rows without counting.
 create procedure pkg_disponibilidade_produto.set_vendido_pedidos_produto(
     p_codigo_empresa numeric, p_data date, p_sequencial_produto numeric,
     p_sequencial_regiao_venda numeric, p_sequencial_setor_venda numeric,
@@ -54,42 +88,66 @@ as $$
 declare
     v_quantidade numeric := pkg_disponibilidade_produto.estoque_disp_pedidos_carteira(
         p_codigo_empresa, p_data, p_sequencial_produto, p_sequencial_regiao_venda, p_sequencial_setor_venda);
+    -- No open order of the product at all: its region and sector rows are sold 0.
+    v_sem_pedidos boolean := v_quantidade = 0 and coalesce(p_sequencial_regiao_venda, 0) = 0
+                             and coalesce(p_sequencial_setor_venda, 0) = 0;
+    v_produto    record;
 begin
-    call pkg_disponibilidade_produto.confere_dia(p_codigo_empresa, p_id_disponibilidade_venda);
+    select dp.id_disponibilidade_produto id,
+           dp.quantidade_venda,
+           dp.peso_venda,
+           v_quantidade * coalesce(pr.peso_liquido, 0) peso,
+           dv.codigo_empresa,
+           exists (select 1 from vorta_ven.disponibilidade_regiao r
+                    where r.id_disponibilidade_produto = dp.id_disponibilidade_produto) tem_regioes,
+           exists (select 1 from vorta_ven.disponibilidade_setor s
+                    where s.id_disponibilidade_produto = dp.id_disponibilidade_produto) tem_setores
+      into v_produto
+      from vorta_ven.disponibilidade_produto dp
+      join vorta_ven.disponibilidade_venda dv on dv.id_disponibilidade_venda = dp.id_disponibilidade_venda
+      join vorta_ven.produto pr on pr.sequencial_produto = dp.sequencial_produto
+     where dp.id_disponibilidade_venda = p_id_disponibilidade_venda
+       and dp.sequencial_produto = p_sequencial_produto;
+    if not found or v_produto.codigo_empresa is distinct from p_codigo_empresa then
+        -- Refuses a day of another company; a day of this one simply has no row of the product.
+        call pkg_disponibilidade_produto.confere_dia(p_codigo_empresa, p_id_disponibilidade_venda);
+        return;
+    end if;
 
-    update vorta_ven.disponibilidade_produto dp
-       set quantidade_venda = v_quantidade,
-           peso_venda = v_quantidade * coalesce(pr.peso_liquido, 0)
-      from vorta_ven.produto pr
-     where pr.sequencial_produto = dp.sequencial_produto
-       and dp.id_disponibilidade_venda = p_id_disponibilidade_venda
-       and dp.sequencial_produto = p_sequencial_produto
-       and (dp.quantidade_venda, dp.peso_venda)
-           is distinct from (v_quantidade, v_quantidade * coalesce(pr.peso_liquido, 0));
+    if (v_produto.quantidade_venda, v_produto.peso_venda) is distinct from (v_quantidade, v_produto.peso) then
+        update vorta_ven.disponibilidade_produto
+           set quantidade_venda = v_quantidade,
+               peso_venda = v_produto.peso
+         where id_disponibilidade_produto = v_produto.id;
+    end if;
 
-    update vorta_ven.disponibilidade_regiao dr
-       set vendido = s.vendido
-      from (select r.id_disponibilidade_regiao,
-                   pkg_disponibilidade_produto.estoque_disp_pedidos_carteira(
-                       p_codigo_empresa, p_data, p_sequencial_produto, r.sequencial_regiao_venda, 0) vendido
-              from vorta_ven.disponibilidade_regiao r
-              join vorta_ven.disponibilidade_produto dp on dp.id_disponibilidade_produto = r.id_disponibilidade_produto
-             where dp.id_disponibilidade_venda = p_id_disponibilidade_venda
-               and dp.sequencial_produto = p_sequencial_produto) s
-     where dr.id_disponibilidade_regiao = s.id_disponibilidade_regiao
-       and dr.vendido is distinct from s.vendido;
+    if v_produto.tem_regioes then
+        update vorta_ven.disponibilidade_regiao dr
+           set vendido = s.vendido
+          from (select r.id_disponibilidade_regiao,
+                       case when v_sem_pedidos then 0
+                            else pkg_disponibilidade_produto.estoque_disp_pedidos_carteira(
+                                     p_codigo_empresa, p_data, p_sequencial_produto, r.sequencial_regiao_venda, 0)
+                       end vendido
+                  from vorta_ven.disponibilidade_regiao r
+                 where r.id_disponibilidade_produto = v_produto.id) s
+         where dr.id_disponibilidade_regiao = s.id_disponibilidade_regiao
+           and dr.vendido is distinct from s.vendido;
+    end if;
 
-    update vorta_ven.disponibilidade_setor ds
-       set vendido = s.vendido
-      from (select r.id_disponibilidade_setor,
-                   pkg_disponibilidade_produto.estoque_disp_pedidos_carteira(
-                       p_codigo_empresa, p_data, p_sequencial_produto, 0, r.sequencial_setor_venda) vendido
-              from vorta_ven.disponibilidade_setor r
-              join vorta_ven.disponibilidade_produto dp on dp.id_disponibilidade_produto = r.id_disponibilidade_produto
-             where dp.id_disponibilidade_venda = p_id_disponibilidade_venda
-               and dp.sequencial_produto = p_sequencial_produto) s
-     where ds.id_disponibilidade_setor = s.id_disponibilidade_setor
-       and ds.vendido is distinct from s.vendido;
+    if v_produto.tem_setores then
+        update vorta_ven.disponibilidade_setor ds
+           set vendido = s.vendido
+          from (select r.id_disponibilidade_setor,
+                       case when v_sem_pedidos then 0
+                            else pkg_disponibilidade_produto.estoque_disp_pedidos_carteira(
+                                     p_codigo_empresa, p_data, p_sequencial_produto, 0, r.sequencial_setor_venda)
+                       end vendido
+                  from vorta_ven.disponibilidade_setor r
+                 where r.id_disponibilidade_produto = v_produto.id) s
+         where ds.id_disponibilidade_setor = s.id_disponibilidade_setor
+           and ds.vendido is distinct from s.vendido;
+    end if;
 end
 $$;
 

@@ -133,11 +133,17 @@ create procedure pkg_cota_estoque_comercial.atualiza_produto(p_id_disponibilidad
     language plpgsql
 as $$
 begin
+    -- A quota already as given is not written again: a save writes every product of the
+    -- day, and most are unchanged.
     update vorta_ven.disponibilidade_produto
        set quantidade = p_quantidade, peso = p_peso
      where id_disponibilidade_venda = p_id_disponibilidade_venda
-       and sequencial_produto = p_sequencial_produto;
-    if not found then
+       and sequencial_produto = p_sequencial_produto
+       and (quantidade, peso) is distinct from (p_quantidade, p_peso);
+    if not found and not exists (select 1
+                                   from vorta_ven.disponibilidade_produto
+                                  where id_disponibilidade_venda = p_id_disponibilidade_venda
+                                    and sequencial_produto = p_sequencial_produto) then
         insert into vorta_ven.disponibilidade_produto
             (id_disponibilidade_produto, id_disponibilidade_venda, sequencial_produto, quantidade, peso,
              quantidade_venda, peso_venda, quantidade_campanha, peso_campanha)

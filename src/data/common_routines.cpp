@@ -114,16 +114,33 @@ void LimpaClausulaIn(db::Connection& connection, int chave) {
     query.execSql();
 }
 
-void InsereClausulaIn(db::Connection& connection, int chave, const QVariant& valor) {
+namespace {
+
+// The insert of one value under a key of the IN-list; throws "Tipo de dado inválido!" for
+// a value of no listed type.
+void prepareClauseInsert(db::Query& query, int chave, const QVariant& valor) {
     const QString column = clauseColumn(valor);
     if (column.isEmpty())
         throw std::runtime_error("Tipo de dado inválido!");
-    db::Query query(connection);
     query.addLine(QStringLiteral("INSERT INTO VORTA.CLAUSULA_IN ( CHAVE , ") + column + QStringLiteral(")"));
     query.addLine(QStringLiteral("VALUES ( :CHAVE , :DADOS )"));
     query.param(QStringLiteral("CHAVE")).setInteger(chave);
     query.param(QStringLiteral("DADOS")).setText(db::valueText(valor));
+}
+
+} // namespace
+
+void InsereClausulaIn(db::Connection& connection, int chave, const QVariant& valor) {
+    db::Query query(connection);
+    prepareClauseInsert(query, chave, valor);
     query.execSql();
+}
+
+void InsereClausulaIn(db::Pipeline& pipeline, int chave, const QVariant& valor,
+                      db::Pipeline::FailureHandler onFailure) {
+    db::Query query(pipeline.connection());
+    prepareClauseInsert(query, chave, valor);
+    query.execSql(pipeline, std::move(onFailure));
 }
 
 QString LeParametrosSessao(db::Connection& connection) {

@@ -3,84 +3,13 @@
 #include "after_connect.h"
 #include "database_error.h"
 #include "dataset.h"
+#include "libpq_calls.h"
+#include "savepoint_rounds.h"
 
 #include <QRegularExpression>
 #include <algorithm>
 
 namespace db {
-
-namespace {
-
-std::string trimmed(const char* message) {
-    return QByteArray(message).trimmed().toStdString();
-}
-
-// Throws the server's message when a result is not a success.
-void checkResult(PGconn* connection, const PGresult* result) {
-    if (!result)
-        throw DatabaseError(trimmed(PQerrorMessage(connection)));
-    switch (PQresultStatus(result)) {
-    case PGRES_COMMAND_OK:
-    case PGRES_TUPLES_OK:
-    case PGRES_EMPTY_QUERY:
-        return;
-    default: {
-        const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
-        throw DatabaseError(trimmed(PQresultErrorMessage(result)), state ? state : "");
-    }
-    }
-}
-
-struct ParamArrays {
-    std::vector<Oid> types;
-    std::vector<const char*> values;
-    explicit ParamArrays(const std::vector<ParamValue>& params) {
-        types.reserve(params.size());
-        values.reserve(params.size());
-        for (const ParamValue& param : params) {
-            types.push_back(param.serverType());
-            values.push_back(param.isNull() ? nullptr : param.serverText().constData());
-        }
-    }
-    int count() const { return static_cast<int>(values.size()); }
-};
-
-// Leaves pipeline mode on every path out of a pipelined statement.
-class PipelineGuard {
-public:
-    explicit PipelineGuard(PGconn* connection) : connection_(connection) {
-        if (!PQenterPipelineMode(connection_))
-            throw DatabaseError(trimmed(PQerrorMessage(connection_)));
-    }
-    ~PipelineGuard() {
-        // Drain whatever an early exit left unread, so the connection can leave the mode.
-        while (PQpipelineStatus(connection_) != PQ_PIPELINE_OFF && PQexitPipelineMode(connection_) == 0) {
-            PGresult* pending = PQgetResult(connection_);
-            if (!pending && PQstatus(connection_) != CONNECTION_OK)
-                break;
-            PQclear(pending);
-        }
-    }
-    PipelineGuard(const PipelineGuard&) = delete;
-    PipelineGuard& operator=(const PipelineGuard&) = delete;
-
-private:
-    PGconn* connection_;
-};
-
-constexpr const char* kSavepoint = "SAVEPOINT cota_comando";
-constexpr const char* kRelease = "RELEASE SAVEPOINT cota_comando";
-
-// Reads the results of one pipelined command: the last non-null result before the
-// terminating null.
-PgResultPtr readPipelined(PGconn* connection) {
-    PgResultPtr last;
-    while (PGresult* result = PQgetResult(connection))
-        last.reset(result);
-    return last;
-}
-
-} // namespace
 
 Connection::~Connection() {
     close();
@@ -218,43 +147,31 @@ PgResultPtr Connection::executeDirect(PGconn* connection, const QByteArray& stat
     return result;
 }
 
-PgResultPtr Connection::executeUnderSavepoint(PGconn* connection, const QByteArray& statement,
-                                              const std::vector<ParamValue>& params) const {
-    const ParamArrays arrays(params);
-    PgResultPtr result;
-    {
-        // Savepoint, statement and release go out together and come back in one round trip.
-        PipelineGuard pipeline(connection);
-        const bool sent =
-            PQsendQueryParams(connection, kSavepoint, 0, nullptr, nullptr, nullptr, nullptr, 0) &&
-            PQsendQueryParams(connection, statement.constData(), arrays.count(), arrays.types.data(),
-                              arrays.values.data(), nullptr, nullptr, 0) &&
-            PQsendQueryParams(connection, kRelease, 0, nullptr, nullptr, nullptr, nullptr, 0) &&
-            PQpipelineSync(connection);
-        if (!sent)
-            throw DatabaseError(trimmed(PQerrorMessage(connection)));
-        PgResultPtr savepoint = readPipelined(connection);
-        result = readPipelined(connection);
-        PgResultPtr release = readPipelined(connection);
-        PgResultPtr sync(PQgetResult(connection));
-        if (!savepoint || PQresultStatus(savepoint.get()) != PGRES_COMMAND_OK)
-            checkResult(connection, savepoint.get());
+StatementsOutcome Connection::executeInOrder(std::span<const Statement> statements) {
+    PGconn* connection = handle();
+    StatementsOutcome outcome;
+    if (PQtransactionStatus(connection) == PQTRANS_INTRANS) {
+        runUnderSavepoints(connection, statements, outcome, preparedNames_);
+        return outcome;
     }
-    if (result && PQresultStatus(result.get()) == PGRES_FATAL_ERROR) {
-        // Undo the statement alone; what the transaction did before stays.
-        PgResultPtr undo(
-            PQexec(connection, "ROLLBACK TO SAVEPOINT cota_comando; RELEASE SAVEPOINT cota_comando"));
-        checkResult(connection, result.get());
+    for (const Statement& statement : statements) {
+        try {
+            outcome.lastResult = executeDirect(connection, statement.text, statement.params);
+        } catch (const DatabaseError& error) {
+            outcome.failure = error;
+            break;
+        }
+        ++outcome.completed;
     }
-    checkResult(connection, result.get());
-    return result;
+    return outcome;
 }
 
 SharedPgResult Connection::execute(const QByteArray& statement, const std::vector<ParamValue>& params) {
-    PGconn* connection = handle();
-    if (PQtransactionStatus(connection) == PQTRANS_INTRANS)
-        return SharedPgResult(executeUnderSavepoint(connection, statement, params).release(), PQclear);
-    return SharedPgResult(executeDirect(connection, statement, params).release(), PQclear);
+    const Statement single{statement, params};
+    StatementsOutcome outcome = executeInOrder(std::span(&single, 1));
+    if (outcome.failure)
+        throw *outcome.failure;
+    return SharedPgResult(outcome.lastResult.release(), PQclear);
 }
 
 } // namespace db

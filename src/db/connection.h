@@ -1,15 +1,31 @@
 #pragma once
 
+#include "database_error.h"
 #include "pg_result.h"
 #include "value.h"
 
 #include <QStringList>
 #include <libpq-fe.h>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace db {
 
 class Dataset;
+
+// One statement with its positional parameters ($1...).
+struct Statement {
+    QByteArray text;
+    std::vector<ParamValue> params;
+};
+
+// What running statements in order came to.
+struct StatementsOutcome {
+    std::size_t completed = 0;            // statements that ran and succeeded, from the first
+    PgResultPtr lastResult;               // the result of the last of those
+    std::optional<DatabaseError> failure; // the error of statement number `completed`, if one failed
+};
 
 // The one database connection every query of the library runs on. It is unconnected,
 // holds a connection it opened itself from its parameter list, or holds a handle adopted
@@ -58,6 +74,10 @@ public:
     // Runs one statement with positional parameters ($1...). Throws DatabaseError with the
     // server's message when it fails.
     SharedPgResult execute(const QByteArray& statement, const std::vector<ParamValue>& params);
+    // Runs the statements in order with the guarantee execute gives each one, and stops at
+    // the first that fails: the ones before it stay done, the ones after it do not run.
+    // Inside a transaction they go out pipelined, many per round trip.
+    StatementsOutcome executeInOrder(std::span<const Statement> statements);
 
     // Queries tell the connection while they are open, so closing it closes them.
     void attachDataset(Dataset* dataset);
@@ -67,14 +87,13 @@ private:
     PGconn* connectOwn() const;
     PgResultPtr executeDirect(PGconn* connection, const QByteArray& statement,
                               const std::vector<ParamValue>& params) const;
-    PgResultPtr executeUnderSavepoint(PGconn* connection, const QByteArray& statement,
-                                      const std::vector<ParamValue>& params) const;
     void runCommand(const char* command);
 
     State state_ = State::Unconnected;
     PGconn* handle_ = nullptr;
     QStringList params_;
     std::vector<Dataset*> openDatasets_;
+    unsigned long preparedNames_ = 0;
 };
 
 } // namespace db

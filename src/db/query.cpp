@@ -70,6 +70,12 @@ void Query::execSql() {
     rowsAffected_ = QByteArray(PQcmdTuples(result.get())).toInt();
 }
 
+void Query::execSql(Pipeline& pipeline, Pipeline::FailureHandler onFailure) {
+    if (&pipeline.connection() != &connection_)
+        throw UsageError("A consulta e o lote de comandos usam conexões diferentes");
+    pipeline.add({parsed().serverText.toUtf8(), boundValues()}, std::move(onFailure));
+}
+
 void Query::applyUpdates() {
     if (!isActive())
         throw UsageError("Operação não permitida com o conjunto de dados fechado");

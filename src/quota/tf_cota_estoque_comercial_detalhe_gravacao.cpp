@@ -2,6 +2,7 @@
 // grids with their roll-up into the product row, and the breakdown rebuilds of the imports.
 #include "data/common_routines.h"
 #include "db/connection.h"
+#include "db/pipeline.h"
 #include "quota_formats.h"
 #include "quota_statements.h"
 #include "tf_cota_estoque_comercial_detalhe.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QScopeGuard>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -128,7 +130,11 @@ void TF_CotaEstoqueComercialDetalhe::AtualizaCotaProdutos() {
     grdProdutos->setGridFilter(
         {{QStringLiteral("QUANTIDADE"),
           FiltrosDinamicosMarcados() ? ui::Comparison::Greater : ui::Comparison::GreaterOrEqual, 0.0}});
-    grdProdutos->forEachRowInDisplayOrder([this](int position) {
+    // The keep list and the product writes go out pipelined: the order and the outcome of
+    // every write stay those of running them one by one.
+    db::Pipeline keepList(connection_);
+    std::vector<int> rowsNotKept;
+    grdProdutos->forEachRowInDisplayOrder([&](int position) {
         try {
             const double cota = displayed(Q_Produto, position, "QUANTIDADE", quota::kQuantityFormat);
             const double venda = displayed(Q_Produto, position, "QUANTIDADE_VENDA", quota::kQuantityFormat);
@@ -151,7 +157,12 @@ void TF_CotaEstoqueComercialDetalhe::AtualizaCotaProdutos() {
                     .setFloat(displayed(Q_Produto, position, "PESO_CAMPANHA", quota::kWeightFormat));
                 cds_Inconsistencias.post();
             }
-            InsereClausulaIn(connection_, kKeepList, produto);
+            // A product whose keep-list insert fails is left out of the writes, as it is when
+            // its row cannot be read.
+            const int updateRow = cds_Atualizacao.recordCount();
+            InsereClausulaIn(
+                keepList, kKeepList, produto,
+                [&rowsNotKept, updateRow](const db::DatabaseError&) { rowsNotKept.push_back(updateRow); });
             cds_Atualizacao.append();
             cds_Atualizacao.fieldByName("SEQUENCIAL_PRODUTO").setFloat(produto);
             cds_Atualizacao.fieldByName("QTDE_COTA").setFloat(cota);
@@ -161,6 +172,11 @@ void TF_CotaEstoqueComercialDetalhe::AtualizaCotaProdutos() {
             dropUnfinishedRow();
         }
     });
+    keepList.finish();
+    for (auto row = rowsNotKept.rbegin(); row != rowsNotKept.rend(); ++row) {
+        cds_Atualizacao.moveTo(*row);
+        cds_Atualizacao.remove();
+    }
     setProgress(33);
     lblAguarde->setText(tr("Aguarde, atualizando os produtos ..."));
     QApplication::processEvents();
@@ -168,14 +184,16 @@ void TF_CotaEstoqueComercialDetalhe::AtualizaCotaProdutos() {
     bindDay(Q_ExcluiProduto);
     Q_ExcluiProduto.param("V_SEQUENCIAL_LINHA").setInteger(filtroLinhaAtivo ? linhaSelecionada : 0);
     Q_ExcluiProduto.execSql();
+    db::Pipeline writes(connection_);
     for (cds_Atualizacao.first(); !cds_Atualizacao.eof(); cds_Atualizacao.next()) {
         bindDay(Q_AtualizaProduto);
         Q_AtualizaProduto.param("V_SEQUENCIAL_PRODUTO")
             .setFloat(cds_Atualizacao.fieldByName("SEQUENCIAL_PRODUTO").asFloat());
         Q_AtualizaProduto.param("V_QUANTIDADE").setFloat(cds_Atualizacao.fieldByName("QTDE_COTA").asFloat());
         Q_AtualizaProduto.param("V_PESO").setFloat(cds_Atualizacao.fieldByName("PESO_COTA").asFloat());
-        Q_AtualizaProduto.execSql();
+        Q_AtualizaProduto.execSql(writes);
     }
+    writes.finish();
     setProgress(66);
 }
 

@@ -129,13 +129,9 @@ private:
         std::string text;
         char16_t highSurrogate = 0; // 0: none pending
         for (std::size_t i = 0; i < count; ++i) {
-            if (offset_ >= parts_[part_].size()) {
-                ++part_;
-                offset_ = 0;
-                if (part_ >= parts_.size())
-                    damaged("texto além do fim");
-                wide = parts_[part_][offset_++] & 0x01;
-            }
+            // The next record's flag byte; byte() passes over an empty CONTINUE record.
+            if (offset_ >= parts_[part_].size())
+                wide = byte() & 0x01;
             const char16_t unit = static_cast<char16_t>(wide ? integer(2) : byte());
             if (highSurrogate != 0 && unit >= 0xDC00 && unit <= 0xDFFF) {
                 appendUtf8(text, 0x10000 + ((char32_t{highSurrogate} - 0xD800) << 10) + (unit - 0xDC00));

@@ -12,6 +12,8 @@ namespace spreadsheet {
 namespace {
 
 template <class... Visitors> struct Overloaded : Visitors... { using Visitors::operator()...; };
+// Spelled out for compilers without deduction for aggregates (clang before 17 builds the fuzzer).
+template <class... Visitors> Overloaded(Visitors...) -> Overloaded<Visitors...>;
 
 bool isDigit(char c) {
     return std::isdigit(static_cast<unsigned char>(c)) != 0;

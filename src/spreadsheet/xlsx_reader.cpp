@@ -182,8 +182,8 @@ public:
             inSheetData_ = false;
         } else if (name == "c" && inCell_) {
             endCell();
-        } else if (name == "rPh") {
-            --phoneticDepth_;
+        } else if (name == "rPh" && phoneticDepth_ > 0) {
+            --phoneticDepth_; // only guides opened inside a cell were counted
         } else if (name == "v" || name == "t") {
             inValue_ = false;
         }

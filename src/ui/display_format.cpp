@@ -3,13 +3,17 @@
 #include "db/field.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
 
 QString formatNumber(double value, const QString& pattern, const QLocale& locale) {
-    const qsizetype firstPlaceholder = pattern.indexOf(QRegularExpression(QStringLiteral("[#0,.]")));
+    // Grids format every cell they draw through here: a plain scan, no pattern to compile.
+    const auto placeholder = std::find_if(pattern.cbegin(), pattern.cend(), [](QChar c) {
+        return c == u'#' || c == u'0' || c == u',' || c == u'.';
+    });
+    const qsizetype firstPlaceholder = placeholder == pattern.cend() ? -1 : placeholder - pattern.cbegin();
     if (firstPlaceholder < 0)
         return pattern;
     const QString prefix = pattern.left(firstPlaceholder);

@@ -1,6 +1,7 @@
 #include "db/connection.h"
 #include "db/database_error.h"
 #include "db/query.h"
+#include "item_table.h"
 #include "test_database.h"
 
 #include <gtest/gtest.h>
@@ -138,30 +139,7 @@ TEST(ConnectionParameters, ValuesAreFoundByNameWhateverTheCase) {
 }
 
 // Inside a transaction a failed statement undoes only itself.
-class StatementAtomicity : public testing::Test {
-protected:
-    void SetUp() override {
-        database.connect().exec("create table public.item (id numeric primary key, nome text); "
-                                "grant all on public.item to public");
-        connection.adopt(host.handle());
-    }
-
-    void insertItem(double id, const QString& name) {
-        db::Query insert(connection);
-        insert.setSql("insert into public.item (id, nome) values (:id, :nome)");
-        insert.param("id").setFloat(id);
-        insert.param("nome").setText(name);
-        insert.execSql();
-    }
-
-    std::vector<std::string> committedNames() const {
-        return database.connect().exec("select nome from public.item order by id").column0();
-    }
-
-    TestDatabase database;
-    PgConnection host = database.connect("demo_gerente");
-    db::Connection connection;
-};
+using StatementAtomicity = testsupport::ItemTable;
 
 TEST_F(StatementAtomicity, AFailedStatementLeavesTheTransactionUsable) {
     connection.startTransaction();

@@ -204,9 +204,11 @@ TEST_F(SavePass, AWriteThatFailsRollsTheWholePassBackAndReachesTheErrorWindow) {
     QString reported;
     onDetailScreen(session, 1, 970, [&](Detail& detail) {
         detail.ckbFiltrosDinamicos->click();
-        // Product 1 goes to the clear-out, 51 and 101 are written before 2 (grid order).
+        // Product 1 goes to the clear-out, 51 and 101 are written before 2 (grid order), whose
+        // changed quota meets the refusing trigger.
         ASSERT_TRUE(typeProductQuota(detail, 1, 0));
         ASSERT_TRUE(typeProductQuota(detail, 51, 20));
+        ASSERT_TRUE(typeProductQuota(detail, 2, 6));
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
             if (auto* shownError = qobject_cast<TF_Erro*>(QApplication::activeModalWidget())) {

@@ -150,6 +150,10 @@ TEST_F(SaveQuotas, AtualizaProdutoWritesTheQuotaAndTheSoldQuantitiesFromTheOrder
     EXPECT_EQ(sqltest::productRows(admin, "99002"),
               (Rows{"90001 30/75 sold 1000/2500", "90003 10/10 sold 0/0"}))
         << "the quota date's time of day does not matter";
+    EXPECT_EQ(admin.scalar("select string_agg(valores1, ' | ') from quorvel$aud.log_auditoria"
+                           " where tabela = 'DISPONIBILIDADE_PRODUTO' and chave = 99105 and operacao = 'A'"),
+              "#quantidade_venda: 0 » 1000 #peso_venda: 0 » 2500")
+        << "the quota the row already had is not written again";
 
     EXPECT_EQ(session.failure(kAtualizaProduto, {"99002", "90004", "8", "8", "902", "2030-01-16 00:00:00"}),
               "VORTA-20001: A cota 99002 não existe para a empresa 902.");

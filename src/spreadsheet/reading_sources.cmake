@@ -1,0 +1,5 @@
+# The reading side of the workbook library (libzip and expat only), shared by the library's
+# build and the reader's fuzzer, which builds it apart with clang.
+set(COTA_SPREADSHEET_READING_SOURCES
+    biff_reader.cpp byte_reading.cpp cell_address.cpp cell_reading.cpp compound_file_reader.cpp
+    workbook.cpp worksheet.cpp xlsx_reader.cpp xml_part.cpp zip_archive.cpp)
