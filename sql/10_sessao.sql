@@ -10,16 +10,19 @@
 -- parallel worker pg_backend_pid() would name the worker.
 -- Every statement on a session-private table calls this, and every row inserted into one
 -- (as its key's default), so it is kept cheap: PL/pgSQL keeps its plan for the session (a SQL
--- function here would be planned again at each statement), and the per-backend status
--- readers cost a fraction of the full pg_stat_get_activity row.
+-- function here would be planned again at each statement), the per-backend status readers
+-- cost a fraction of the full pg_stat_get_activity row, and instead of a search_path setting
+-- (saved and restored at every call) every name, operator included, is schema-qualified
+-- (EXTRACT always means pg_catalog's), so the caller's search_path cannot reach into it.
 create function vorta.sessao_atual() returns text
     language plpgsql stable parallel restricted security definer
-    set search_path = pg_catalog, pg_temp
 as $$
 begin
-    return (select pg_backend_pid()::text || ':' || extract(epoch from pg_stat_get_backend_start(b))::text
-              from pg_stat_get_backend_idset() b
-             where pg_stat_get_backend_pid(b) = pg_backend_pid());
+    return (select pg_catalog.pg_backend_pid()::pg_catalog.text
+                   operator(pg_catalog.||) ':'
+                   operator(pg_catalog.||) extract(epoch from pg_catalog.pg_stat_get_backend_start(b))::pg_catalog.text
+              from pg_catalog.pg_stat_get_backend_idset() b
+             where pg_catalog.pg_stat_get_backend_pid(b) operator(pg_catalog.=) pg_catalog.pg_backend_pid());
 end
 $$;
 

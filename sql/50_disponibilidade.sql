@@ -79,10 +79,12 @@ $$;
 -- The save pass runs this once per product, so the common case costs few statements: the
 -- product row, its day's company and whether it has region or sector rows come in one read,
 -- and a product without any open order zeroes its region and sector rows without counting.
-create procedure pkg_disponibilidade_produto.set_vendido_pedidos_produto(
+-- A function, so that routines of their own call it as an expression: a nested CALL costs
+-- several times as much.
+create function pkg_disponibilidade_produto.atualiza_vendido_produto(
     p_codigo_empresa numeric, p_data date, p_sequencial_produto numeric,
     p_sequencial_regiao_venda numeric, p_sequencial_setor_venda numeric,
-    p_id_disponibilidade_venda numeric)
+    p_id_disponibilidade_venda numeric) returns void
     language plpgsql
 as $$
 declare
@@ -91,37 +93,43 @@ declare
     -- No open order of the product at all: its region and sector rows are sold 0.
     v_sem_pedidos boolean := v_quantidade = 0 and coalesce(p_sequencial_regiao_venda, 0) = 0
                              and coalesce(p_sequencial_setor_venda, 0) = 0;
-    v_produto    record;
+    v_id           numeric;
+    v_vendido      numeric;
+    v_peso_vendido numeric;
+    v_peso         numeric;
+    v_empresa      numeric;
+    v_tem_regioes  boolean;
+    v_tem_setores  boolean;
 begin
-    select dp.id_disponibilidade_produto id,
+    select dp.id_disponibilidade_produto,
            dp.quantidade_venda,
            dp.peso_venda,
-           v_quantidade * coalesce(pr.peso_liquido, 0) peso,
+           v_quantidade * coalesce(pr.peso_liquido, 0),
            dv.codigo_empresa,
            exists (select 1 from vorta_ven.disponibilidade_regiao r
-                    where r.id_disponibilidade_produto = dp.id_disponibilidade_produto) tem_regioes,
+                    where r.id_disponibilidade_produto = dp.id_disponibilidade_produto),
            exists (select 1 from vorta_ven.disponibilidade_setor s
-                    where s.id_disponibilidade_produto = dp.id_disponibilidade_produto) tem_setores
-      into v_produto
+                    where s.id_disponibilidade_produto = dp.id_disponibilidade_produto)
+      into v_id, v_vendido, v_peso_vendido, v_peso, v_empresa, v_tem_regioes, v_tem_setores
       from vorta_ven.disponibilidade_produto dp
       join vorta_ven.disponibilidade_venda dv on dv.id_disponibilidade_venda = dp.id_disponibilidade_venda
       join vorta_ven.produto pr on pr.sequencial_produto = dp.sequencial_produto
      where dp.id_disponibilidade_venda = p_id_disponibilidade_venda
        and dp.sequencial_produto = p_sequencial_produto;
-    if not found or v_produto.codigo_empresa is distinct from p_codigo_empresa then
+    if not found or v_empresa is distinct from p_codigo_empresa then
         -- Refuses a day of another company; a day of this one simply has no row of the product.
         call pkg_disponibilidade_produto.confere_dia(p_codigo_empresa, p_id_disponibilidade_venda);
         return;
     end if;
 
-    if (v_produto.quantidade_venda, v_produto.peso_venda) is distinct from (v_quantidade, v_produto.peso) then
+    if v_vendido is distinct from v_quantidade or v_peso_vendido is distinct from v_peso then
         update vorta_ven.disponibilidade_produto
            set quantidade_venda = v_quantidade,
-               peso_venda = v_produto.peso
-         where id_disponibilidade_produto = v_produto.id;
+               peso_venda = v_peso
+         where id_disponibilidade_produto = v_id;
     end if;
 
-    if v_produto.tem_regioes then
+    if v_tem_regioes then
         update vorta_ven.disponibilidade_regiao dr
            set vendido = s.vendido
           from (select r.id_disponibilidade_regiao,
@@ -130,12 +138,12 @@ begin
                                      p_codigo_empresa, p_data, p_sequencial_produto, r.sequencial_regiao_venda, 0)
                        end vendido
                   from vorta_ven.disponibilidade_regiao r
-                 where r.id_disponibilidade_produto = v_produto.id) s
+                 where r.id_disponibilidade_produto = v_id) s
          where dr.id_disponibilidade_regiao = s.id_disponibilidade_regiao
            and dr.vendido is distinct from s.vendido;
     end if;
 
-    if v_produto.tem_setores then
+    if v_tem_setores then
         update vorta_ven.disponibilidade_setor ds
            set vendido = s.vendido
           from (select r.id_disponibilidade_setor,
@@ -144,10 +152,23 @@ begin
                                      p_codigo_empresa, p_data, p_sequencial_produto, 0, r.sequencial_setor_venda)
                        end vendido
                   from vorta_ven.disponibilidade_setor r
-                 where r.id_disponibilidade_produto = v_produto.id) s
+                 where r.id_disponibilidade_produto = v_id) s
          where ds.id_disponibilidade_setor = s.id_disponibilidade_setor
            and ds.vendido is distinct from s.vendido;
     end if;
+end
+$$;
+
+create procedure pkg_disponibilidade_produto.set_vendido_pedidos_produto(
+    p_codigo_empresa numeric, p_data date, p_sequencial_produto numeric,
+    p_sequencial_regiao_venda numeric, p_sequencial_setor_venda numeric,
+    p_id_disponibilidade_venda numeric)
+    language plpgsql
+as $$
+begin
+    perform pkg_disponibilidade_produto.atualiza_vendido_produto(
+        p_codigo_empresa, p_data, p_sequencial_produto, p_sequencial_regiao_venda, p_sequencial_setor_venda,
+        p_id_disponibilidade_venda);
 end
 $$;
 

@@ -132,25 +132,30 @@ create procedure pkg_cota_estoque_comercial.atualiza_produto(p_id_disponibilidad
                                                              p_data_cota timestamp)
     language plpgsql
 as $$
+declare
+    v_id         numeric;
+    v_quantidade numeric;
+    v_peso       numeric;
 begin
     -- A quota already as given is not written again: a save writes every product of the
     -- day, and most are unchanged.
-    update vorta_ven.disponibilidade_produto
-       set quantidade = p_quantidade, peso = p_peso
+    select id_disponibilidade_produto, quantidade, peso
+      into v_id, v_quantidade, v_peso
+      from vorta_ven.disponibilidade_produto
      where id_disponibilidade_venda = p_id_disponibilidade_venda
-       and sequencial_produto = p_sequencial_produto
-       and (quantidade, peso) is distinct from (p_quantidade, p_peso);
-    if not found and not exists (select 1
-                                   from vorta_ven.disponibilidade_produto
-                                  where id_disponibilidade_venda = p_id_disponibilidade_venda
-                                    and sequencial_produto = p_sequencial_produto) then
+       and sequencial_produto = p_sequencial_produto;
+    if not found then
         insert into vorta_ven.disponibilidade_produto
             (id_disponibilidade_produto, id_disponibilidade_venda, sequencial_produto, quantidade, peso,
              quantidade_venda, peso_venda, quantidade_campanha, peso_campanha)
         values (nextval('vorta_ven.sq_disponibilidade_produto'), p_id_disponibilidade_venda, p_sequencial_produto,
                 p_quantidade, p_peso, 0, 0, 0, 0);
+    elsif v_quantidade is distinct from p_quantidade or v_peso is distinct from p_peso then
+        update vorta_ven.disponibilidade_produto
+           set quantidade = p_quantidade, peso = p_peso
+         where id_disponibilidade_produto = v_id;
     end if;
-    call pkg_disponibilidade_produto.set_vendido_pedidos_produto(
+    perform pkg_disponibilidade_produto.atualiza_vendido_produto(
         p_codigo_empresa, p_data_cota::date, p_sequencial_produto, 0, 0, p_id_disponibilidade_venda);
 end
 $$;

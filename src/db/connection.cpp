@@ -149,6 +149,8 @@ PgResultPtr Connection::executeDirect(PGconn* connection, const QByteArray& stat
 
 StatementsOutcome Connection::executeInOrder(std::span<const Statement> statements) {
     PGconn* connection = handle();
+    if (PQpipelineStatus(connection) != PQ_PIPELINE_OFF)
+        throw UsageError("A conexão aguarda as respostas de um lote de comandos");
     StatementsOutcome outcome;
     if (PQtransactionStatus(connection) == PQTRANS_INTRANS) {
         runUnderSavepoints(connection, statements, outcome, preparedNames_);
@@ -164,6 +166,15 @@ StatementsOutcome Connection::executeInOrder(std::span<const Statement> statemen
         ++outcome.completed;
     }
     return outcome;
+}
+
+std::unique_ptr<SavepointRound> Connection::startRound(std::span<const Statement> statements) {
+    PGconn* connection = handle();
+    if (PQpipelineStatus(connection) != PQ_PIPELINE_OFF)
+        throw UsageError("A conexão aguarda as respostas de um lote de comandos");
+    if (PQtransactionStatus(connection) != PQTRANS_INTRANS)
+        return nullptr;
+    return std::make_unique<SavepointRound>(connection, statements, preparedNames_);
 }
 
 SharedPgResult Connection::execute(const QByteArray& statement, const std::vector<ParamValue>& params) {

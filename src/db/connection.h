@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <libpq-fe.h>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace db {
 
 class Dataset;
+class SavepointRound;
 
 // One statement with its positional parameters ($1...).
 struct Statement {
@@ -78,6 +80,10 @@ public:
     // the first that fails: the ones before it stay done, the ones after it do not run.
     // Inside a transaction they go out pipelined, many per round trip.
     StatementsOutcome executeInOrder(std::span<const Statement> statements);
+    // Inside a transaction: sends up to a round's worth of statements as executeInOrder would
+    // run them, without waiting for their answers (collected from the round). Outside one:
+    // null, nothing sent.
+    std::unique_ptr<SavepointRound> startRound(std::span<const Statement> statements);
 
     // Queries tell the connection while they are open, so closing it closes them.
     void attachDataset(Dataset* dataset);

@@ -154,20 +154,34 @@ TEST_F(ImportScreen, ADayWithoutProductRowsIsFilledWithoutTheQuestion) {
     });
 }
 
-TEST_F(ImportScreen, AFileThatIsNoWorkbookIsReportedAndTheScreenStaysUsable) {
+TEST_F(ImportScreen, AFileThatIsNoReadableWorkbookIsReportedAndTheScreenStaysUsable) {
+    // Each file and what the error window says is wrong with it, after the file's name.
+    const std::pair<const char*, const char*> badFiles[] = {
+        {"empty.xlsx", "não é uma planilha"},
+        {"empty.xls", "não é uma planilha"},
+        {"text.xlsx", "não é uma planilha"},
+        {"truncated.xls", "corrompido ou incompleto"},
+        {"no_sheet_content_types.xlsx", "não é uma planilha"},
+        {"no_sheet_dangling.xlsx", "nenhuma folha de dados"},
+        {"huge_shared_strings.xlsx", "texto compartilhado inexistente"},
+    };
     const double day = dayOf(1, "data = current_date and id_campanha_fifo is null");
     const double before = productQuota(day, 2);
     withDay(1, day, [&](Detail& detail) {
-        import(detail, "text.xlsx", {Answer::Yes});
-        ASSERT_FALSE(prompts.kinds.isEmpty());
-        EXPECT_EQ(prompts.kinds.last(), ui::MessageKind::Error);
-        EXPECT_TRUE(prompts.messages.last().contains("text.xlsx")) << prompts.messages.last().toStdString();
-        EXPECT_TRUE(prompts.messages.last().contains("não é uma planilha"))
-            << prompts.messages.last().toStdString();
-        EXPECT_EQ(productQuota(day, 2), before);
-        expectScreenUsable(detail);
-
+        for (const auto& [file, fault] : badFiles) {
+            SCOPED_TRACE(file);
+            import(detail, file, {Answer::Yes});
+            ASSERT_FALSE(prompts.kinds.isEmpty());
+            EXPECT_EQ(prompts.kinds.last(), ui::MessageKind::Error);
+            const QString shown = prompts.messages.last();
+            EXPECT_TRUE(shown.contains(testsupport::importWorkbook(file))) << shown.toStdString();
+            EXPECT_TRUE(shown.contains(QString::fromUtf8(fault))) << shown.toStdString();
+            EXPECT_EQ(productQuota(day, 2), before);
+            expectScreenUsable(detail);
+        }
         import(detail, "product_plain.xlsx", {Answer::Yes});
+        EXPECT_FALSE(prompts.kinds.contains(ui::MessageKind::Error))
+            << prompts.messages.join(" | ").toStdString();
         EXPECT_EQ(productQuota(day, 2), 40);
     });
 }

@@ -7,6 +7,7 @@ the workstation format of the test run (pt_BR: decimal comma).
 """
 import os
 import sys
+import zipfile
 
 import openpyxl
 import xlwt
@@ -117,5 +118,67 @@ xlwt_workbook(REGION, "region.xls")
 openpyxl_workbook(REGION_SINGLE, "region_single.xlsx")
 xlwt_workbook(SECTOR, "sector.xls")
 openpyxl_workbook(SECTOR, "sector.xlsx")
+
+# Files that are no workbook, or a damaged one, for the import's bad-input cases.
 with open(path("text.xlsx"), "w") as out:
     out.write("Código;Quantidade\n1001;15\n")
+for name in ("empty.xlsx", "empty.xls"):
+    open(path(name), "wb").close()
+with open(path("product_plain.xls"), "rb") as whole:
+    data = whole.read()
+with open(path("truncated.xls"), "wb") as out:
+    out.write(data[:len(data) // 2])
+
+CONTENT_TYPES = ('<?xml version="1.0" encoding="UTF-8"?>'
+                 '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>')
+PACKAGE_RELATIONSHIPS = (
+    '<?xml version="1.0" encoding="UTF-8"?>'
+    '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+    '<Relationship Id="rId1" Target="xl/workbook.xml" Type="http://schemas.openxmlformats.org/'
+    'officeDocument/2006/relationships/officeDocument"/></Relationships>')
+WORKBOOK = (
+    '<?xml version="1.0" encoding="UTF-8"?>'
+    '<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"'
+    ' xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">'
+    '<sheets><sheet name="Plan1" sheetId="1" r:id="rId1"/></sheets></workbook>')
+WORKBOOK_RELATIONSHIPS = (
+    '<?xml version="1.0" encoding="UTF-8"?>'
+    '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+    '<Relationship Id="rId1" Target="worksheets/sheet1.xml" Type="http://schemas.openxmlformats.org/'
+    'officeDocument/2006/relationships/worksheet"/>'
+    '<Relationship Id="rId2" Target="sharedStrings.xml" Type="http://schemas.openxmlformats.org/'
+    'officeDocument/2006/relationships/sharedStrings"/></Relationships>')
+
+
+def zip_package(file_name, parts):
+    """A zip archive of the given parts, name -> text, written as they are."""
+    with zipfile.ZipFile(path(file_name), "w", zipfile.ZIP_DEFLATED) as archive:
+        for name, text in parts.items():
+            archive.writestr(name, text)
+
+
+zip_package("no_sheet_content_types.xlsx", {"[Content_Types].xml": CONTENT_TYPES})
+# The workbook lists a sheet whose relationship is missing.
+zip_package("no_sheet_dangling.xlsx", {
+    "[Content_Types].xml": CONTENT_TYPES,
+    "_rels/.rels": PACKAGE_RELATIONSHIPS,
+    "xl/workbook.xml": WORKBOOK,
+})
+# A shared-string table declaring the largest count there is, with one string, and a cell
+# that points far beyond it.
+zip_package("huge_shared_strings.xlsx", {
+    "[Content_Types].xml": CONTENT_TYPES,
+    "_rels/.rels": PACKAGE_RELATIONSHIPS,
+    "xl/workbook.xml": WORKBOOK,
+    "xl/_rels/workbook.xml.rels": WORKBOOK_RELATIONSHIPS,
+    "xl/sharedStrings.xml":
+        '<?xml version="1.0" encoding="UTF-8"?>'
+        '<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"'
+        ' count="4294967295" uniqueCount="4294967295"><si><t>Código</t></si></sst>',
+    "xl/worksheets/sheet1.xml":
+        '<?xml version="1.0" encoding="UTF-8"?>'
+        '<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>'
+        '<row r="1"><c r="A1" t="s"><v>0</v></c></row>'
+        '<row r="2"><c r="A2"><v>1002</v></c><c r="C2" t="s"><v>4294967294</v></c></row>'
+        '</sheetData></worksheet>',
+})

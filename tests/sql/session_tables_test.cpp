@@ -73,6 +73,18 @@ TEST(SessionTables, TheSessionKeyDoesNotDependOnSessionSettings) {
     session.exec("set datestyle = 'SQL, MDY'");
     session.exec("call vorta.set_nls_parameters()");
     EXPECT_EQ(seenRows(session), rowsOf("mine"));
+
+    // Operators of a schema put before pg_catalog do not reach the key either.
+    db.connect().exec("create schema ardil; grant usage on schema ardil to public;"
+                      "create function ardil.junta(text, text) returns text language sql as 'select ''x''';"
+                      "create operator ardil.|| (leftarg = text, rightarg = text, function = ardil.junta);"
+                      "create function ardil.igual(int, int) returns boolean language sql as 'select false';"
+                      "create operator ardil.= (leftarg = int, rightarg = int, function = ardil.igual)");
+    session.exec("set search_path = ardil, pg_catalog, public");
+    EXPECT_EQ(session.scalar("select (select count(*) from vorta.vorta_session)"
+                             "     + (select count(*) from vorta.clausula_in)"
+                             "     + (select count(*) from vorta_fis.inconsistencia_contabilizacao)"),
+              "3");
 }
 
 TEST(SessionTables, InListDatesAreTypedDayFirst) {
