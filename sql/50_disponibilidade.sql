@@ -71,65 +71,38 @@ begin
 end
 $$;
 
--- Brings the sold quantities of one product of a quota day up to date with the orders:
--- quantidade_venda and peso_venda (units times the net weight, null weight = 0) of the
--- product row, with the region and sector restriction given (0 = none), and vendido of the
--- product row's region rows and sector rows, each for its own region or sector. Rows whose
--- sold quantity is already right are left alone, so the history records real changes only.
--- The save pass runs this once per product, so the common case costs few statements: the
--- product row, its day's company and whether it has region or sector rows come in one read,
--- and a product without any open order zeroes its region and sector rows without counting.
--- A function, so that routines of their own call it as an expression: a nested CALL costs
--- several times as much.
-create function pkg_disponibilidade_produto.atualiza_vendido_produto(
+-- Brings the sold quantities of one product row of a quota day, already read by the caller
+-- (its sold units and weight as stored, the product's net weight), up to date with the
+-- orders: quantidade_venda and peso_venda (units times the net weight, null weight = 0) with
+-- the region and sector restriction given (0 = none), and vendido of the row's region rows
+-- and sector rows, each for its own region or sector. Rows whose sold quantity is already
+-- right are left alone, so the history records real changes only. A product without any
+-- open order zeroes its region and sector rows without counting.
+-- Functions here, so that routines of their own call them as expressions: a nested CALL
+-- costs several times as much, and the save pass runs this once per product.
+create function pkg_disponibilidade_produto.atualiza_vendido_linha(
     p_codigo_empresa numeric, p_data date, p_sequencial_produto numeric,
     p_sequencial_regiao_venda numeric, p_sequencial_setor_venda numeric,
-    p_id_disponibilidade_venda numeric) returns void
+    p_id_disponibilidade_produto numeric, p_quantidade_venda numeric, p_peso_venda numeric,
+    p_peso_liquido numeric) returns void
     language plpgsql
 as $$
 declare
-    v_quantidade numeric := pkg_disponibilidade_produto.estoque_disp_pedidos_carteira(
+    v_quantidade  numeric := pkg_disponibilidade_produto.estoque_disp_pedidos_carteira(
         p_codigo_empresa, p_data, p_sequencial_produto, p_sequencial_regiao_venda, p_sequencial_setor_venda);
-    -- No open order of the product at all: its region and sector rows are sold 0.
+    v_peso        numeric := v_quantidade * coalesce(p_peso_liquido, 0);
     v_sem_pedidos boolean := v_quantidade = 0 and coalesce(p_sequencial_regiao_venda, 0) = 0
                              and coalesce(p_sequencial_setor_venda, 0) = 0;
-    v_id           numeric;
-    v_vendido      numeric;
-    v_peso_vendido numeric;
-    v_peso         numeric;
-    v_empresa      numeric;
-    v_tem_regioes  boolean;
-    v_tem_setores  boolean;
 begin
-    select dp.id_disponibilidade_produto,
-           dp.quantidade_venda,
-           dp.peso_venda,
-           v_quantidade * coalesce(pr.peso_liquido, 0),
-           dv.codigo_empresa,
-           exists (select 1 from vorta_ven.disponibilidade_regiao r
-                    where r.id_disponibilidade_produto = dp.id_disponibilidade_produto),
-           exists (select 1 from vorta_ven.disponibilidade_setor s
-                    where s.id_disponibilidade_produto = dp.id_disponibilidade_produto)
-      into v_id, v_vendido, v_peso_vendido, v_peso, v_empresa, v_tem_regioes, v_tem_setores
-      from vorta_ven.disponibilidade_produto dp
-      join vorta_ven.disponibilidade_venda dv on dv.id_disponibilidade_venda = dp.id_disponibilidade_venda
-      join vorta_ven.produto pr on pr.sequencial_produto = dp.sequencial_produto
-     where dp.id_disponibilidade_venda = p_id_disponibilidade_venda
-       and dp.sequencial_produto = p_sequencial_produto;
-    if not found or v_empresa is distinct from p_codigo_empresa then
-        -- Refuses a day of another company; a day of this one simply has no row of the product.
-        call pkg_disponibilidade_produto.confere_dia(p_codigo_empresa, p_id_disponibilidade_venda);
-        return;
-    end if;
-
-    if v_vendido is distinct from v_quantidade or v_peso_vendido is distinct from v_peso then
+    if p_quantidade_venda is distinct from v_quantidade or p_peso_venda is distinct from v_peso then
         update vorta_ven.disponibilidade_produto
            set quantidade_venda = v_quantidade,
                peso_venda = v_peso
-         where id_disponibilidade_produto = v_id;
+         where id_disponibilidade_produto = p_id_disponibilidade_produto;
     end if;
 
-    if v_tem_regioes then
+    if exists (select 1 from vorta_ven.disponibilidade_regiao r
+                where r.id_disponibilidade_produto = p_id_disponibilidade_produto) then
         update vorta_ven.disponibilidade_regiao dr
            set vendido = s.vendido
           from (select r.id_disponibilidade_regiao,
@@ -138,12 +111,13 @@ begin
                                      p_codigo_empresa, p_data, p_sequencial_produto, r.sequencial_regiao_venda, 0)
                        end vendido
                   from vorta_ven.disponibilidade_regiao r
-                 where r.id_disponibilidade_produto = v_id) s
+                 where r.id_disponibilidade_produto = p_id_disponibilidade_produto) s
          where dr.id_disponibilidade_regiao = s.id_disponibilidade_regiao
            and dr.vendido is distinct from s.vendido;
     end if;
 
-    if v_tem_setores then
+    if exists (select 1 from vorta_ven.disponibilidade_setor s
+                where s.id_disponibilidade_produto = p_id_disponibilidade_produto) then
         update vorta_ven.disponibilidade_setor ds
            set vendido = s.vendido
           from (select r.id_disponibilidade_setor,
@@ -152,13 +126,47 @@ begin
                                      p_codigo_empresa, p_data, p_sequencial_produto, 0, r.sequencial_setor_venda)
                        end vendido
                   from vorta_ven.disponibilidade_setor r
-                 where r.id_disponibilidade_produto = v_id) s
+                 where r.id_disponibilidade_produto = p_id_disponibilidade_produto) s
          where ds.id_disponibilidade_setor = s.id_disponibilidade_setor
            and ds.vendido is distinct from s.vendido;
     end if;
 end
 $$;
 
+-- The same for the product's row of a quota day, read here; a day of another company than
+-- the one given is refused (confere_dia), a day without a row of the product is left alone.
+create function pkg_disponibilidade_produto.atualiza_vendido_produto(
+    p_codigo_empresa numeric, p_data date, p_sequencial_produto numeric,
+    p_sequencial_regiao_venda numeric, p_sequencial_setor_venda numeric,
+    p_id_disponibilidade_venda numeric) returns void
+    language plpgsql
+as $$
+declare
+    v_id           numeric;
+    v_vendido      numeric;
+    v_peso_vendido numeric;
+    v_peso_liquido numeric;
+    v_empresa      numeric;
+begin
+    select dp.id_disponibilidade_produto, dp.quantidade_venda, dp.peso_venda, pr.peso_liquido, dv.codigo_empresa
+      into v_id, v_vendido, v_peso_vendido, v_peso_liquido, v_empresa
+      from vorta_ven.disponibilidade_produto dp
+      join vorta_ven.disponibilidade_venda dv on dv.id_disponibilidade_venda = dp.id_disponibilidade_venda
+      join vorta_ven.produto pr on pr.sequencial_produto = dp.sequencial_produto
+     where dp.id_disponibilidade_venda = p_id_disponibilidade_venda
+       and dp.sequencial_produto = p_sequencial_produto;
+    if not found or v_empresa is distinct from p_codigo_empresa then
+        call pkg_disponibilidade_produto.confere_dia(p_codigo_empresa, p_id_disponibilidade_venda);
+        return;
+    end if;
+    perform pkg_disponibilidade_produto.atualiza_vendido_linha(
+        p_codigo_empresa, p_data, p_sequencial_produto, p_sequencial_regiao_venda, p_sequencial_setor_venda,
+        v_id, v_vendido, v_peso_vendido, v_peso_liquido);
+end
+$$;
+
+-- Brings the sold quantities of one product of a quota day up to date with the orders, as
+-- atualiza_vendido_produto does.
 create procedure pkg_disponibilidade_produto.set_vendido_pedidos_produto(
     p_codigo_empresa numeric, p_data date, p_sequencial_produto numeric,
     p_sequencial_regiao_venda numeric, p_sequencial_setor_venda numeric,

@@ -133,30 +133,44 @@ create procedure pkg_cota_estoque_comercial.atualiza_produto(p_id_disponibilidad
     language plpgsql
 as $$
 declare
-    v_id         numeric;
-    v_quantidade numeric;
-    v_peso       numeric;
+    v_id           numeric;
+    v_quantidade   numeric;
+    v_peso         numeric;
+    v_vendido      numeric := 0;
+    v_peso_vendido numeric := 0;
+    v_peso_liquido numeric;
+    v_empresa      numeric;
 begin
-    -- A quota already as given is not written again: a save writes every product of the
-    -- day, and most are unchanged.
-    select id_disponibilidade_produto, quantidade, peso
-      into v_id, v_quantidade, v_peso
-      from vorta_ven.disponibilidade_produto
-     where id_disponibilidade_venda = p_id_disponibilidade_venda
-       and sequencial_produto = p_sequencial_produto;
-    if not found then
+    -- The day, the product's row on it and its net weight in one read.
+    select dv.codigo_empresa, dp.id_disponibilidade_produto, dp.quantidade, dp.peso, dp.quantidade_venda,
+           dp.peso_venda, (select pr.peso_liquido from vorta_ven.produto pr
+                            where pr.sequencial_produto = p_sequencial_produto)
+      into v_empresa, v_id, v_quantidade, v_peso, v_vendido, v_peso_vendido, v_peso_liquido
+      from vorta_ven.disponibilidade_venda dv
+      left join vorta_ven.disponibilidade_produto dp
+             on dp.id_disponibilidade_venda = dv.id_disponibilidade_venda
+            and dp.sequencial_produto = p_sequencial_produto
+     where dv.id_disponibilidade_venda = p_id_disponibilidade_venda;
+    if not found or v_empresa is distinct from p_codigo_empresa then
+        call pkg_disponibilidade_produto.confere_dia(p_codigo_empresa, p_id_disponibilidade_venda);
+    end if;
+    if v_id is null then
         insert into vorta_ven.disponibilidade_produto
             (id_disponibilidade_produto, id_disponibilidade_venda, sequencial_produto, quantidade, peso,
              quantidade_venda, peso_venda, quantidade_campanha, peso_campanha)
         values (nextval('vorta_ven.sq_disponibilidade_produto'), p_id_disponibilidade_venda, p_sequencial_produto,
-                p_quantidade, p_peso, 0, 0, 0, 0);
+                p_quantidade, p_peso, 0, 0, 0, 0)
+        returning id_disponibilidade_produto, 0, 0 into v_id, v_vendido, v_peso_vendido;
     elsif v_quantidade is distinct from p_quantidade or v_peso is distinct from p_peso then
+        -- A quota already as given is not written again: a save writes every product of
+        -- the day, and most are unchanged.
         update vorta_ven.disponibilidade_produto
            set quantidade = p_quantidade, peso = p_peso
          where id_disponibilidade_produto = v_id;
     end if;
-    perform pkg_disponibilidade_produto.atualiza_vendido_produto(
-        p_codigo_empresa, p_data_cota::date, p_sequencial_produto, 0, 0, p_id_disponibilidade_venda);
+    perform pkg_disponibilidade_produto.atualiza_vendido_linha(
+        p_codigo_empresa, p_data_cota::date, p_sequencial_produto, 0, 0, v_id, v_vendido, v_peso_vendido,
+        v_peso_liquido);
 end
 $$;
 

@@ -118,29 +118,24 @@ namespace {
 
 // The insert of one value under a key of the IN-list; throws "Tipo de dado inválido!" for
 // a value of no listed type.
-void prepareClauseInsert(db::Query& query, int chave, const QVariant& valor) {
+db::Statement clauseInsert(int chave, const QVariant& valor) {
     const QString column = clauseColumn(valor);
     if (column.isEmpty())
         throw std::runtime_error("Tipo de dado inválido!");
-    query.addLine(QStringLiteral("INSERT INTO VORTA.CLAUSULA_IN ( CHAVE , ") + column + QStringLiteral(")"));
-    query.addLine(QStringLiteral("VALUES ( :CHAVE , :DADOS )"));
-    query.param(QStringLiteral("CHAVE")).setInteger(chave);
-    query.param(QStringLiteral("DADOS")).setText(db::valueText(valor));
+    return {QStringLiteral("INSERT INTO VORTA.CLAUSULA_IN ( CHAVE , %1) VALUES ( $1 , $2 )").arg(column).toUtf8(),
+            {db::ParamValue::ofInteger(chave), db::ParamValue::ofText(db::valueText(valor))}};
 }
 
 } // namespace
 
 void InsereClausulaIn(db::Connection& connection, int chave, const QVariant& valor) {
-    db::Query query(connection);
-    prepareClauseInsert(query, chave, valor);
-    query.execSql();
+    const db::Statement insert = clauseInsert(chave, valor);
+    connection.execute(insert.text, insert.params);
 }
 
 void InsereClausulaIn(db::Pipeline& pipeline, int chave, const QVariant& valor,
                       db::Pipeline::FailureHandler onFailure) {
-    db::Query query(pipeline.connection());
-    prepareClauseInsert(query, chave, valor);
-    query.execSql(pipeline, std::move(onFailure));
+    pipeline.add(clauseInsert(chave, valor), std::move(onFailure));
 }
 
 QString LeParametrosSessao(db::Connection& connection) {

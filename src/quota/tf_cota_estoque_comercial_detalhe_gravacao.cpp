@@ -185,8 +185,8 @@ void TF_CotaEstoqueComercialDetalhe::AtualizaCotaProdutos() {
     Q_ExcluiProduto.param("V_SEQUENCIAL_LINHA").setInteger(filtroLinhaAtivo ? linhaSelecionada : 0);
     Q_ExcluiProduto.execSql();
     db::Pipeline writes(connection_);
+    bindDay(Q_AtualizaProduto);
     for (cds_Atualizacao.first(); !cds_Atualizacao.eof(); cds_Atualizacao.next()) {
-        bindDay(Q_AtualizaProduto);
         Q_AtualizaProduto.param("V_SEQUENCIAL_PRODUTO")
             .setFloat(cds_Atualizacao.fieldByName("SEQUENCIAL_PRODUTO").asFloat());
         Q_AtualizaProduto.param("V_QUANTIDADE").setFloat(cds_Atualizacao.fieldByName("QTDE_COTA").asFloat());
