@@ -29,6 +29,9 @@ std::string productDayStatement();
 // Median wall time in seconds of `runs` runs of `work`, after one warm-up run.
 double medianSeconds(int runs, const std::function<void()>& work);
 
+// The most memory the process has held so far, in megabytes.
+double peakMegabytes();
+
 void printFigure(const std::string& name, double value, const std::string& unit);
 void printRatio(const std::string& name, double value, const std::string& baseline);
 

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <sys/resource.h>
 
 namespace {
 
@@ -39,12 +38,6 @@ QList<ui::GridColumn> columns(const std::vector<db::FieldDef>& definitions) {
         list.append(column);
     }
     return list;
-}
-
-double peakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 // The same cells written by Python's xlsxwriter in constant-memory mode.
@@ -108,7 +101,7 @@ int main(int argc, char** argv) {
         if (QLatin1String(extension) == QLatin1String("xlsx"))
             xlsxSeconds = seconds;
     }
-    bench::printFigure("export_grid_peak_memory", peakMegabytes(), "MB");
+    bench::printFigure("export_grid_peak_memory", bench::peakMegabytes(), "MB");
 
     const QString pythonFile = folder.filePath(QStringLiteral("python.xlsx"));
     const double pythonSeconds = bench::medianSeconds(3, [&] {

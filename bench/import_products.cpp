@@ -21,7 +21,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <sys/resource.h>
 
 namespace {
 
@@ -39,12 +38,6 @@ def read():
     return time.perf_counter() - start
 print(statistics.median(read() for _ in range(3)))
 )";
-
-double peakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 // Debian's Python with the given arguments: its standard output, nullopt when it fails.
 std::optional<QByteArray> runPython(const QStringList& arguments) {
@@ -124,7 +117,7 @@ int main(int argc, char** argv) {
         if (extension == QLatin1String("xlsx"))
             xlsxReadSeconds = seconds;
     }
-    bench::printFigure("import_products_read_peak_memory", peakMegabytes(), "MB");
+    bench::printFigure("import_products_read_peak_memory", bench::peakMegabytes(), "MB");
 
     const std::optional<QByteArray> openpyxlOutput = runPython(
         {QStringLiteral("-c"), QString::fromLatin1(kOpenpyxlReader), workbookFile(QStringLiteral("xlsx"))});
@@ -180,6 +173,6 @@ int main(int argc, char** argv) {
             connection.rollback();
     }
     connection.close();
-    bench::printFigure("import_products_peak_memory", peakMegabytes(), "MB");
+    bench::printFigure("import_products_peak_memory", bench::peakMegabytes(), "MB");
     return 0;
 }

@@ -15,7 +15,6 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
 
@@ -42,12 +41,6 @@ QString literalProductStatement(double day, double company, const QString& mode)
     for (const auto& [name, value] : values)
         statement.replace(QString::fromLatin1(name), value);
     return statement;
-}
-
-double peakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 } // namespace
@@ -113,7 +106,7 @@ int main(int argc, char** argv) {
     bench::printFigure("open_products_rows", rows, "rows");
     bench::printFigure("open_products_first_rows", firstRows, "s");
     bench::printFigure("open_products_dynamic_filters", withFilters, "s");
-    bench::printFigure("open_products_peak_memory", peakMegabytes(), "MB");
+    bench::printFigure("open_products_peak_memory", bench::peakMegabytes(), "MB");
     bench::printRatio("open_products_first_rows", firstRows / psqlSeconds, "psql");
     bench::printRatio("open_products_dynamic_filters", withFilters / psqlSeconds, "psql");
     return 0;

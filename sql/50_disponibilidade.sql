@@ -7,9 +7,10 @@
 -- resolves only when a single candidate exists.
 
 -- Units of the product committed in open orders; 0 when none.
--- PL/pgSQL, one statement per restriction: the save pass calls this once per product, and
--- each statement keeps one generic plan for the session (a SQL function would be planned
--- again at every call, and one statement with optional conditions plans poorly).
+-- PL/pgSQL, with the unrestricted count as a statement of its own: the save pass calls this
+-- once per product, and that statement keeps one cheap generic plan for the session (a SQL
+-- function would be planned again at every call, and the optional conditions of the
+-- restricted count plan poorly).
 create function pkg_disponibilidade_produto.estoque_disp_pedidos_carteira(
     p_codigo_empresa numeric, p_data date, p_sequencial_produto numeric,
     p_sequencial_regiao_venda numeric, p_sequencial_setor_venda numeric) returns numeric
@@ -18,7 +19,7 @@ as $$
 declare
     v_quantidade numeric;
 begin
-    if coalesce(p_sequencial_regiao_venda, 0) <> 0 then
+    if coalesce(p_sequencial_regiao_venda, 0) <> 0 or coalesce(p_sequencial_setor_venda, 0) <> 0 then
         select sum(i.quantidade)
           into v_quantidade
           from vorta_ven.pedido p
@@ -28,19 +29,8 @@ begin
            and p.data_entrega = p_data
            and p.situacao = 'A'
            and i.sequencial_produto = p_sequencial_produto
-           and p.sequencial_regiao_venda = p_sequencial_regiao_venda
+           and (coalesce(p_sequencial_regiao_venda, 0) = 0 or p.sequencial_regiao_venda = p_sequencial_regiao_venda)
            and (coalesce(p_sequencial_setor_venda, 0) = 0 or rv.sequencial_setor_venda = p_sequencial_setor_venda);
-    elsif coalesce(p_sequencial_setor_venda, 0) <> 0 then
-        select sum(i.quantidade)
-          into v_quantidade
-          from vorta_ven.pedido p
-          join vorta_ven.pedido_item i on i.numero_pedido = p.numero_pedido
-          join vorta_fin.regiao_venda rv on rv.sequencial_regiao_venda = p.sequencial_regiao_venda
-         where p.codigo_empresa = p_codigo_empresa
-           and p.data_entrega = p_data
-           and p.situacao = 'A'
-           and i.sequencial_produto = p_sequencial_produto
-           and rv.sequencial_setor_venda = p_sequencial_setor_venda;
     else
         select sum(i.quantidade)
           into v_quantidade
