@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QScopeGuard>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -23,15 +24,18 @@ bool editing(const db::Dataset* rows) {
 }
 
 // A grid value as the grid shows it: quantities in whole units, weights to three decimals,
-// read back with the workstation's separators.
+// read back with the workstation's separators (numbers without their text, to the same value).
 double displayed(const db::Dataset& rows, int position, const QString& field, const QString& format = {}) {
-    const QString text = ui::displayText(rows.valueAt(position, rows.fieldByName(field).index()), format);
+    const QVariant value = rows.valueAt(position, rows.fieldByName(field).index());
+    if (const std::optional<double> shown = ui::shownNumber(value, format))
+        return *shown;
+    const QString text = ui::displayText(value, format);
     bool ok = false;
-    const double value = ui::readNumber(text, &ok);
+    const double read = ui::readNumber(text, &ok);
     if (!ok)
         throw std::runtime_error(
             QStringLiteral("'%1' não é um valor numérico válido").arg(text).toStdString());
-    return value;
+    return read;
 }
 
 void emptyList(db::Dataset& list) {

@@ -5,33 +5,61 @@
 #include <QDateTime>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace ui {
 
-QString formatNumber(double value, const QString& pattern, const QLocale& locale) {
-    // Grids format every cell they draw through here: a plain scan, no pattern to compile.
+namespace {
+
+// What a display pattern asks for: the literal before the number, the decimals written
+// (at most, at least) and whether thousands are separated.
+struct NumberPattern {
+    QString prefix;
+    int maxDecimals = 0;
+    int minDecimals = 0;
+    bool thousands = false;
+};
+
+// Grids format every cell they draw through here: a plain scan, no pattern to compile.
+std::optional<NumberPattern> readPattern(const QString& pattern) {
     const auto placeholder = std::find_if(pattern.cbegin(), pattern.cend(), [](QChar c) {
         return c == u'#' || c == u'0' || c == u',' || c == u'.';
     });
-    const qsizetype firstPlaceholder = placeholder == pattern.cend() ? -1 : placeholder - pattern.cbegin();
-    if (firstPlaceholder < 0)
-        return pattern;
-    const QString prefix = pattern.left(firstPlaceholder);
+    if (placeholder == pattern.cend())
+        return std::nullopt;
+    const qsizetype firstPlaceholder = placeholder - pattern.cbegin();
     const QString numberPart = pattern.mid(firstPlaceholder);
     const qsizetype point = numberPart.indexOf(u'.');
     const QString integerPart = point < 0 ? numberPart : numberPart.left(point);
     const QString decimalPart = point < 0 ? QString() : numberPart.mid(point + 1);
-    const int maxDecimals = static_cast<int>(decimalPart.count(u'0') + decimalPart.count(u'#'));
-    const int minDecimals = static_cast<int>(decimalPart.count(u'0'));
-    const bool thousands = integerPart.contains(u',');
+    return NumberPattern{pattern.left(firstPlaceholder),
+                         static_cast<int>(decimalPart.count(u'0') + decimalPart.count(u'#')),
+                         static_cast<int>(decimalPart.count(u'0')), integerPart.contains(u',')};
+}
 
-    const double rounded = std::round(value * std::pow(10.0, maxDecimals)) / std::pow(10.0, maxDecimals);
-    QString digits = QString::number(std::fabs(rounded), 'f', maxDecimals);
+double roundedTo(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
+}
+
+bool isNumber(const QVariant& value) {
+    const int type = value.typeId();
+    return type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong;
+}
+
+} // namespace
+
+QString formatNumber(double value, const QString& pattern, const QLocale& locale) {
+    const std::optional<NumberPattern> parts = readPattern(pattern);
+    if (!parts)
+        return pattern;
+    const double rounded = roundedTo(value, parts->maxDecimals);
+    QString digits = QString::number(std::fabs(rounded), 'f', parts->maxDecimals);
     QString integerDigits = digits.section(u'.', 0, 0);
-    QString decimals = maxDecimals > 0 ? digits.section(u'.', 1, 1) : QString();
-    while (decimals.size() > minDecimals && decimals.endsWith(u'0'))
+    QString decimals = parts->maxDecimals > 0 ? digits.section(u'.', 1, 1) : QString();
+    while (decimals.size() > parts->minDecimals && decimals.endsWith(u'0'))
         decimals.chop(1);
-    if (thousands) {
+    if (parts->thousands) {
         for (qsizetype at = integerDigits.size() - 3; at > 0; at -= 3)
             integerDigits.insert(at, locale.groupSeparator());
     }
@@ -39,7 +67,20 @@ QString formatNumber(double value, const QString& pattern, const QLocale& locale
     if (!decimals.isEmpty())
         text += locale.decimalPoint() + decimals;
     const bool negative = rounded < 0;
-    return prefix + (negative ? locale.negativeSign() : QString()) + text;
+    return parts->prefix + (negative ? locale.negativeSign() : QString()) + text;
+}
+
+std::optional<double> shownNumber(const QVariant& value, const QString& pattern) {
+    if (value.isNull() || !isNumber(value))
+        return std::nullopt;
+    if (pattern.isEmpty())
+        return QString::number(value.toDouble(), 'g', 15).toDouble();
+    const std::optional<NumberPattern> parts = readPattern(pattern);
+    if (!parts || !parts->prefix.isEmpty())
+        return std::nullopt;
+    // The text holds exactly the rounded digits, which read back as this same double; a
+    // negative zero is shown without its sign.
+    return roundedTo(value.toDouble(), parts->maxDecimals) + 0.0;
 }
 
 QString displayText(const QVariant& value, const QString& pattern, const QLocale& locale) {

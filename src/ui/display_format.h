@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace ui {
 
@@ -15,6 +16,12 @@ QString formatNumber(double value, const QString& pattern, const QLocale& locale
 // The text a grid shows for a value: numbers by the column's pattern (or as they are),
 // dates as "dd/MM/yyyy" with the time when they have one.
 QString displayText(const QVariant& value, const QString& pattern, const QLocale& locale = QLocale());
+
+// The number a grid cell shows for a value, as reading its text back would give it: the
+// value rounded to the pattern's decimals (to 15 significant digits without a pattern).
+// Null for what is not shown as a plain number (empty, not a number, a pattern with a
+// literal before the number): read those from their text.
+std::optional<double> shownNumber(const QVariant& value, const QString& pattern);
 
 // Reads a number typed or shown with the locale's separators ("1.234,5" in pt_BR), or
 // written plainly ("1234.5"). False in ok when it is not a number.

@@ -1,6 +1,7 @@
 #include "ui/display_format.h"
 
 #include <QDateTime>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,6 +48,29 @@ TEST(DisplayFormat, NumbersReadWithTheLocalesSeparatorsOrPlainly) {
     EXPECT_TRUE(ok);
     ui::readNumber("doze", &ok, brazil);
     EXPECT_FALSE(ok);
+}
+
+TEST(DisplayFormat, ShownNumbersAreWhatReadingTheTextBackGives) {
+    const QLocale locales[] = {QLocale(QLocale::Portuguese, QLocale::Brazil),
+                               QLocale(QLocale::English, QLocale::UnitedStates)};
+    const double values[] = {0,       1234567.4999, 1234567.5,      -1234.4, 2.675,        0.1 + 0.2,
+                             -0.0004, 1e15 + 0.3,   123456789.0125, 1.0 / 3, -987654.3215, 5e-7};
+    const char* const patterns[] = {"###,###,##0", "###,###,##0.000", "0.##", ""};
+    for (const QLocale& locale : locales)
+        for (const char* pattern : patterns)
+            for (const double value : values) {
+                bool ok = false;
+                const double read = ui::readNumber(ui::displayText(value, pattern, locale), &ok, locale);
+                ASSERT_TRUE(ok);
+                const std::optional<double> shown = ui::shownNumber(value, pattern);
+                ASSERT_TRUE(shown.has_value());
+                EXPECT_EQ(*shown, read) << locale.name().toStdString() << " '" << pattern << "' " << value;
+                EXPECT_FALSE(std::signbit(*shown) && *shown == 0) << "negative zero";
+            }
+    // Not shown as a plain number: the caller reads the text.
+    EXPECT_FALSE(ui::shownNumber(QVariant(), "###,###,##0"));
+    EXPECT_FALSE(ui::shownNumber(QStringLiteral("12"), "###,###,##0"));
+    EXPECT_FALSE(ui::shownNumber(1234, "Total:,0"));
 }
 
 } // namespace
