@@ -31,12 +31,12 @@ bool succeeded(const PgResultPtr& result) {
 }
 
 void send(PGconn* connection, std::span<const Statement> round, const RoundPlan& plan) {
-    for (std::size_t index = 0; index < round.size(); ++index) {
+    bool sent = PQsendQueryParams(connection, kSavepoint, 0, nullptr, nullptr, nullptr, nullptr, 0);
+    for (std::size_t index = 0; sent && index < round.size(); ++index) {
         const Statement& statement = round[index];
         const ParamArrays arrays(statement.params);
         const std::string& name = plan.nameOf(index);
-        bool sent = PQsendQueryParams(connection, kSavepoint, 0, nullptr, nullptr, nullptr, nullptr, 0);
-        if (sent && plan.preparesAt(index))
+        if (plan.preparesAt(index))
             sent = PQsendPrepare(connection, name.c_str(), statement.text.constData(), arrays.count(),
                                  arrays.types.data());
         if (sent)
@@ -45,11 +45,10 @@ void send(PGconn* connection, std::span<const Statement> round, const RoundPlan&
                                            arrays.types.data(), arrays.values.data(), nullptr, nullptr, 0)
                        : PQsendQueryPrepared(connection, name.c_str(), arrays.count(), arrays.values.data(),
                                              nullptr, nullptr, 0);
-        sent = sent && PQsendQueryParams(connection, kRelease, 0, nullptr, nullptr, nullptr, nullptr, 0);
-        if (!sent)
-            throw DatabaseError(trimmed(PQerrorMessage(connection)));
     }
-    if (!PQpipelineSync(connection))
+    sent = sent && PQsendQueryParams(connection, kRelease, 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+           PQpipelineSync(connection);
+    if (!sent)
         throw DatabaseError(trimmed(PQerrorMessage(connection)));
 }
 
@@ -105,11 +104,12 @@ QByteArray RoundPlan::shapeKey(const Statement& statement) {
 
 SavepointRound::SavepointRound(PGconn* connection, std::span<const Statement> statements,
                                unsigned long& preparedNames)
-    : connection_(connection), plan_(statements, preparedNames), count_(statements.size()) {
-    if (count_ > kMaxStatements)
+    : connection_(connection), statements_(statements), preparedNames_(preparedNames),
+      plan_(statements, preparedNames) {
+    if (statements_.size() > kMaxStatements)
         throw UsageError("Comandos demais para uma rodada");
     pipeline_.emplace(connection_);
-    send(connection_, statements, plan_);
+    send(connection_, statements_, plan_);
 }
 
 SavepointRound::~SavepointRound() {
@@ -123,13 +123,12 @@ StatementsOutcome SavepointRound::collect() {
     PgResultPtr failure;
     bool savepointFailed = false;
     bool statementFailed = false;
-    for (std::size_t index = 0; index < count_; ++index) {
-        PgResultPtr savepoint = readPipelined(connection_);
-        if (!succeeded(savepoint)) {
-            failure = std::move(savepoint);
-            savepointFailed = true;
-            break;
-        }
+    PgResultPtr savepoint = readPipelined(connection_);
+    if (!succeeded(savepoint)) {
+        failure = std::move(savepoint);
+        savepointFailed = true;
+    }
+    for (std::size_t index = 0; !savepointFailed && index < statements_.size(); ++index) {
         if (plan_.preparesAt(index)) {
             PgResultPtr preparation = readPipelined(connection_);
             if (!succeeded(preparation)) {
@@ -145,22 +144,31 @@ StatementsOutcome SavepointRound::collect() {
             statementFailed = true;
             break;
         }
-        readPipelined(connection_);
         outcome.lastResult = std::move(result);
         ++outcome.completed;
     }
     pipeline_.reset();
-    // Undo the failed statement alone; what the transaction did before stays.
     if (statementFailed)
         PQclear(PQexec(connection_, kUndo));
     // A failed savepoint leaves the transaction unable to run anything but its end.
     if (!savepointFailed)
         deallocate(connection_, prepared);
-    if (savepointFailed || statementFailed) {
-        try {
-            checkResult(connection_, failure.get());
-        } catch (const DatabaseError& error) {
-            outcome.failure = error;
+    if (!savepointFailed && !statementFailed)
+        return outcome;
+    try {
+        checkResult(connection_, failure.get());
+    } catch (const DatabaseError& error) {
+        outcome.failure = error;
+    }
+    if (statementFailed && outcome.completed > 0) {
+        // The round's savepoint took back the statements before the failed one with it: they
+        // run again, so that they stay done and the failed one alone is undone.
+        StatementsOutcome again;
+        runUnderSavepoints(connection_, statements_.first(outcome.completed), again, preparedNames_);
+        outcome.lastResult = std::move(again.lastResult);
+        if (again.failure) {
+            outcome.completed = again.completed;
+            outcome.failure = std::move(again.failure);
         }
     }
     return outcome;

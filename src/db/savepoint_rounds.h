@@ -41,14 +41,18 @@ private:
 };
 
 // A round of statements on their way inside the open transaction of a connection: all sent
-// at once, pipelined, each under a savepoint of its own that is released on success, and
-// one sync after them. While the server runs them the caller may prepare the next round;
-// the connection runs nothing else until collect(). After a failure the server skips
-// everything up to the sync, so what follows the failed statement never runs.
+// at once, pipelined, under one savepoint released after the last, and one sync after
+// them. While the server runs them the caller may prepare the next round; the connection
+// runs nothing else until collect(). After a failure the server skips everything up to the
+// sync, so what follows the failed statement never runs; the savepoint takes back the
+// statements before it too, and collect() runs those again. Each statement so has the
+// outcome it has when run alone under a savepoint of its own, at the cost of one savepoint
+// a round.
 class SavepointRound {
 public:
     static constexpr std::size_t kMaxStatements = 256;
 
+    // The statements must outlive the round.
     SavepointRound(PGconn* connection, std::span<const Statement> statements, unsigned long& preparedNames);
     // Collects a round left uncollected, so the connection is usable again.
     ~SavepointRound();
@@ -61,8 +65,9 @@ public:
 
 private:
     PGconn* connection_;
+    std::span<const Statement> statements_;
+    unsigned long& preparedNames_;
     RoundPlan plan_;
-    std::size_t count_;
     std::optional<PipelineGuard> pipeline_;
 };
 
