@@ -1,7 +1,5 @@
 #include "quota_workbook.h"
 
-#include "spreadsheet/workbook_error.h"
-
 #include <QLocale>
 #include <algorithm>
 #include <numeric>
@@ -29,12 +27,13 @@ QString textAt(const Worksheet& sheet, CellAddress address, const NumberFormat& 
     return QString::fromStdString(spreadsheet::readText(sheet, address, format));
 }
 
+// What readNumber gives, or nullopt where it would throw (an empty, Boolean or error cell).
+// Tested here rather than caught: the walk meets such cells on many rows.
 std::optional<double> numberAt(const Worksheet& sheet, CellAddress address, const NumberFormat& format) {
-    try {
-        return spreadsheet::readNumber(sheet, address, format);
-    } catch (const spreadsheet::WorkbookError&) {
+    const spreadsheet::CellValue& value = sheet.cell(address);
+    if (!std::holds_alternative<double>(value) && !std::holds_alternative<std::string>(value))
         return std::nullopt;
-    }
+    return ValorNumerico(value, format);
 }
 
 // The weight figure of a region row: a number, a text holding one, or nothing (0).

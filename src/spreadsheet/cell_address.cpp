@@ -1,9 +1,16 @@
 #include "spreadsheet/cell_address.h"
 
-#include <cctype>
 #include <limits>
 
 namespace spreadsheet {
+
+namespace {
+
+bool isAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+} // namespace
 
 std::string columnLetters(int column) {
     std::string letters;
@@ -20,8 +27,9 @@ std::optional<CellAddress> parseA1(std::string_view text) {
     constexpr long long kLimit = std::numeric_limits<int>::max();
     std::size_t i = 0;
     long long column = 0;
-    for (; i < text.size() && std::isalpha(static_cast<unsigned char>(text[i])); ++i) {
-        column = column * 26 + (std::toupper(static_cast<unsigned char>(text[i])) - 'A' + 1);
+    // ASCII letters only, whatever the process locale: read for every cell of a sheet.
+    for (; i < text.size() && isAsciiLetter(text[i]); ++i) {
+        column = column * 26 + ((text[i] & ~0x20) - 'A' + 1);
         if (column > kLimit)
             return std::nullopt;
     }
@@ -29,7 +37,7 @@ std::optional<CellAddress> parseA1(std::string_view text) {
         return std::nullopt;
     long long row = 0;
     for (; i < text.size(); ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(text[i])))
+        if (text[i] < '0' || text[i] > '9')
             return std::nullopt;
         row = row * 10 + (text[i] - '0');
         if (row > kLimit)

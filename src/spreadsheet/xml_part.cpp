@@ -1,5 +1,7 @@
 #include "spreadsheet/xml_part.h"
 
+#include "spreadsheet/xml_scanner.h"
+
 #include <cstring>
 #include <exception>
 #include <expat.h>
@@ -66,16 +68,8 @@ void onDoctype(void* userData, const XML_Char*, const XML_Char*, const XML_Char*
     });
 }
 
-} // namespace
-
-std::optional<std::string_view> XmlAttributes::find(std::string_view name) const {
-    for (const char** attribute = raw_; *attribute; attribute += 2)
-        if (localName(attribute[0]) == name && !std::string_view(attribute[0]).starts_with("xmlns"))
-            return std::string_view(attribute[1]);
-    return std::nullopt;
-}
-
-void parseXmlPart(const ZipArchive& archive, std::string_view partName, XmlHandler& handler) {
+// The general parser, for parts in an encoding other than UTF-8.
+void parseWithExpat(std::string_view document, std::string_view partName, XmlHandler& handler) {
     std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate(nullptr));
     if (!parser)
         throw WorkbookError("sem memória para ler a planilha");
@@ -84,18 +78,32 @@ void parseXmlPart(const ZipArchive& archive, std::string_view partName, XmlHandl
     XML_SetElementHandler(parser.get(), onStart, onEnd);
     XML_SetCharacterDataHandler(parser.get(), onCharacters);
     XML_SetStartDoctypeDeclHandler(parser.get(), onDoctype);
+    if (XML_Parse(parser.get(), document.data(), static_cast<int>(document.size()), XML_TRUE) !=
+        XML_STATUS_ERROR)
+        return;
+    if (context.failure)
+        std::rethrow_exception(context.failure);
+    throw WorkbookError("o arquivo do Excel está corrompido (" + std::string(partName) + ", linha " +
+                        std::to_string(XML_GetCurrentLineNumber(parser.get())) + ": " +
+                        XML_ErrorString(XML_GetErrorCode(parser.get())) + ")");
+}
 
-    auto feed = [&](std::string_view chunk, bool last) {
-        if (XML_Parse(parser.get(), chunk.data(), static_cast<int>(chunk.size()), last) != XML_STATUS_ERROR)
-            return;
-        if (context.failure)
-            std::rethrow_exception(context.failure);
-        throw WorkbookError("o arquivo do Excel está corrompido (" + std::string(partName) + ", linha " +
-                            std::to_string(XML_GetCurrentLineNumber(parser.get())) + ": " +
-                            XML_ErrorString(XML_GetErrorCode(parser.get())) + ")");
-    };
-    archive.read(partName, kMaximumPartSize, [&](std::string_view chunk) { feed(chunk, false); });
-    feed({}, true);
+} // namespace
+
+std::optional<std::string_view> XmlAttributes::find(std::string_view name) const {
+    // Called for every cell: the cheap comparison of the local name comes first.
+    for (const char** attribute = raw_; *attribute; attribute += 2)
+        if (localName(attribute[0]) == name && std::strncmp(attribute[0], "xmlns", 5) != 0)
+            return std::string_view(attribute[1]);
+    return std::nullopt;
+}
+
+void parseXmlPart(const ZipArchive& archive, std::string_view partName, XmlHandler& handler) {
+    const std::string document = archive.read(partName, kMaximumPartSize);
+    if (isScannableXml(document))
+        scanXml(document, partName, handler);
+    else
+        parseWithExpat(document, partName, handler);
 }
 
 } // namespace spreadsheet

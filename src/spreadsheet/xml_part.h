@@ -7,7 +7,7 @@
 
 namespace spreadsheet {
 
-// The attributes of an element as expat gives them: name, value, name, value, ..., null.
+// The attributes of an element as the parsers give them: name, value, name, value, ..., null.
 class XmlAttributes {
 public:
     explicit XmlAttributes(const char** raw) : raw_(raw) {}
@@ -30,9 +30,11 @@ protected:
     ~XmlHandler() = default;
 };
 
-// Streams one XML part of the archive through the handler, inflating and parsing in step.
-// Documents with a DTD are refused: workbook parts never have one, and entities are a way to
-// make a small part expand without bound.
+// Inflates one XML part of the archive and parses it through the handler: UTF-8 parts (all that
+// Excel and the usual writers produce) by this library's own scanner, which a worksheet of
+// megabytes of small cells needs for speed, others by expat. Documents with a DTD are refused:
+// workbook parts never have one, and entities are a way to make a small part expand without
+// bound.
 void parseXmlPart(const ZipArchive& archive, std::string_view partName, XmlHandler& handler);
 
 } // namespace spreadsheet

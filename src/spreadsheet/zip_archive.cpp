@@ -1,5 +1,6 @@
 #include "spreadsheet/zip_archive.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <zip.h>
@@ -18,6 +19,19 @@ struct FileCloser {
 
 zip_int64_t locate(zip_t* archive, std::string_view name) {
     return zip_name_locate(archive, std::string(name).c_str(), ZIP_FL_NOCASE);
+}
+
+// The size an entry's header declares, believed only within what deflate can reach from the
+// stored bytes (about 1032 to 1): a forged header must not make the reader reserve a gigabyte.
+std::size_t expectedSize(zip_t* archive, zip_uint64_t index, std::uint64_t maximumSize) {
+    constexpr std::uint64_t kDeflateRatio = 1100;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
+        !(stat.valid & ZIP_STAT_COMP_SIZE) || stat.comp_size > maximumSize)
+        return 0;
+    return static_cast<std::size_t>(
+        std::min({stat.size, stat.comp_size * kDeflateRatio + 4096, maximumSize}));
 }
 
 } // namespace
@@ -49,8 +63,7 @@ bool ZipArchive::contains(std::string_view name) const {
     return locate(archive_.get(), name) >= 0;
 }
 
-void ZipArchive::read(std::string_view name, std::uint64_t maximumSize,
-                      const std::function<void(std::string_view)>& sink) const {
+std::string ZipArchive::read(std::string_view name, std::uint64_t maximumSize) const {
     const zip_int64_t index = locate(archive_.get(), name);
     if (index < 0)
         damaged("falta a parte " + std::string(name));
@@ -58,18 +71,18 @@ void ZipArchive::read(std::string_view name, std::uint64_t maximumSize,
         zip_fopen_index(archive_.get(), static_cast<zip_uint64_t>(index), 0));
     if (!file)
         damaged(std::string(name) + ": " + zip_strerror(archive_.get()));
+    std::string content;
+    content.reserve(expectedSize(archive_.get(), static_cast<zip_uint64_t>(index), maximumSize));
     std::array<char, 64 * 1024> buffer;
-    std::uint64_t total = 0;
     for (;;) {
         const zip_int64_t count = zip_fread(file.get(), buffer.data(), buffer.size());
         if (count < 0)
             damaged(std::string(name) + ": " + zip_file_strerror(file.get()));
         if (count == 0)
-            return;
-        total += static_cast<std::uint64_t>(count);
-        if (total > maximumSize)
+            return content;
+        if (content.size() + static_cast<std::uint64_t>(count) > maximumSize)
             throw WorkbookError("a parte " + std::string(name) + " da planilha é grande demais");
-        sink(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
+        content.append(buffer.data(), static_cast<std::size_t>(count));
     }
 }
 

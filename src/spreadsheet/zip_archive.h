@@ -3,8 +3,8 @@
 #include "spreadsheet/byte_reading.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 struct zip;
@@ -17,10 +17,9 @@ public:
     explicit ZipArchive(Bytes bytes);
 
     bool contains(std::string_view name) const;
-    // Inflates an entry (name in any letter case) chunk by chunk into `sink`; refuses an entry
-    // that inflates beyond `maximumSize` bytes, whatever its header declares.
-    void read(std::string_view name, std::uint64_t maximumSize,
-              const std::function<void(std::string_view)>& sink) const;
+    // Inflates a whole entry (name in any letter case); refuses one that inflates beyond
+    // `maximumSize` bytes, whatever its header declares.
+    std::string read(std::string_view name, std::uint64_t maximumSize) const;
 
 private:
     struct Closer {
