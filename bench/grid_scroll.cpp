@@ -5,9 +5,9 @@
 // so the ratio is what showing the rows straight from the dataset costs over that.
 #include "bench_support.h"
 #include "db/connection.h"
+#include "db/display_format.h"
 #include "db/query.h"
 #include "ui/data_grid.h"
-#include "ui/display_format.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -55,7 +55,7 @@ std::unique_ptr<QStandardItemModel> materialised(const db::Query& query,
         for (int field = 0; field < query.fieldCount(); ++field)
             model->setItem(
                 row, field,
-                new QStandardItem(ui::displayText(query.valueAt(row, field), columns[field].displayFormat)));
+                new QStandardItem(db::displayText(query.valueAt(row, field), columns[field].displayFormat)));
     }
     return model;
 }

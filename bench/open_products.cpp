@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
                 detail.ckbFiltrosDinamicos->setChecked(true); // reloads fetching every row
                 detail.grdProdutos->view()->viewport()->repaint();
                 withFilters = clock.nsecsElapsed() / 1e9;
-                rows = detail.Q_Produto.recordCount();
+                rows = detail.day().Q_Produto.recordCount();
                 detail.B_Sair->click();
             });
         if (!listed) {

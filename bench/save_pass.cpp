@@ -77,8 +77,8 @@ int main(int argc, char** argv) {
         calendar.show();
         const bool listed =
             quota::openDayForEditing(calendar, day, [&](TF_CotaEstoqueComercialDetalhe& detail) {
-                rows = detail.Q_Produto.recordCount();
-                written = quotasOnScreen(detail.Q_Produto);
+                rows = detail.day().Q_Produto.recordCount();
+                written = quotasOnScreen(detail.day().Q_Produto);
                 QElapsedTimer clock;
                 clock.start();
                 detail.B_GravaClick(nullptr);

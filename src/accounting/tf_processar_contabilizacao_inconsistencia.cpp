@@ -2,7 +2,7 @@
 
 #include "data/common_routines.h"
 #include "data/data_module_library.h"
-#include "ui/display_format.h"
+#include "db/display_format.h"
 #include "ui/error_guard.h"
 
 #include <QVBoxLayout>
@@ -48,7 +48,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
                                      column("DOCUMENTO", tr("Documento"), 146, Qt::AlignLeft),
                                      column("DESCRICAO", tr("Descrição"), 300, Qt::AlignLeft)});
     cxGrid1->setFooter([](const db::Dataset& rows) {
-        return ui::formatNumber(rows.isActive() ? rows.recordCount() : 0, QStringLiteral("Total:,0"));
+        return db::formatNumber(rows.isActive() ? rows.recordCount() : 0, QStringLiteral("Total:,0"));
     });
     retranslateUi();
     FormCreate();
@@ -80,7 +80,7 @@ accounting::InconsistencyReport TF_ProcessarContabilizacaoInconsistencia::Relato
     QList<accounting::ReportLine> lines;
     for (int row = 0; row < Q_Inconsistencia.recordCount(); ++row) {
         auto text = [this, row](const char* field) {
-            return ui::displayText(Q_Inconsistencia.valueAt(row, Q_Inconsistencia.fieldByName(field).index()),
+            return db::displayText(Q_Inconsistencia.valueAt(row, Q_Inconsistencia.fieldByName(field).index()),
                                    {});
         };
         lines.append({text("CODIGO_EMPRESA"), text("DATA"), text("CHAVE"), text("ESPECIE"), text("DOCUMENTO"),

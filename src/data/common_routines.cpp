@@ -45,24 +45,6 @@ QString NomeEmpresa(db::Connection& connection, double codigoEmpresa) {
     return query.isEmpty() ? QString() : query.fieldByName(QStringLiteral("NOME")).asString().toUpper();
 }
 
-std::optional<QImage> LogotipoEmpresa(db::Connection& connection) {
-    try {
-        db::Query query(connection);
-        query.addLine(QStringLiteral("SELECT LOGOTIPO FROM VORTA_FIS.EMPRESA"));
-        query.addLine(QStringLiteral(" WHERE CODIGO_EMPRESA = PKG_VORTA.GET_EMPRESA()"));
-        query.open();
-        if (query.isEmpty() || query.fieldByName(QStringLiteral("LOGOTIPO")).isNull())
-            return std::nullopt;
-        QImage logo;
-        if (!logo.loadFromData(query.fieldByName(QStringLiteral("LOGOTIPO")).value().toByteArray()))
-            return std::nullopt;
-        return logo;
-    } catch (const std::exception&) {
-        // A logo is decoration: whatever goes wrong, the caller goes on without one.
-        return std::nullopt;
-    }
-}
-
 QVariant BuscaValor(db::Connection& connection, const QString& tabela, const QString& campo,
                     const QString& campoChave, const QString& condicao, const QVariant& valor) {
     db::Query query(connection);
@@ -122,8 +104,9 @@ db::Statement clauseInsert(int chave, const QVariant& valor) {
     const QString column = clauseColumn(valor);
     if (column.isEmpty())
         throw std::runtime_error("Tipo de dado inválido!");
-    return {QStringLiteral("INSERT INTO VORTA.CLAUSULA_IN ( CHAVE , %1) VALUES ( $1 , $2 )").arg(column).toUtf8(),
-            {db::ParamValue::ofInteger(chave), db::ParamValue::ofText(db::valueText(valor))}};
+    return {
+        QStringLiteral("INSERT INTO VORTA.CLAUSULA_IN ( CHAVE , %1) VALUES ( $1 , $2 )").arg(column).toUtf8(),
+        {db::ParamValue::ofInteger(chave), db::ParamValue::ofText(db::valueText(valor))}};
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "db/pipeline.h"
 
 #include <QDateTime>
-#include <QImage>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -19,9 +18,6 @@ class Dataset;
 // The company's legal name in upper case; "<Todas>" for 0 or less, without a query; empty
 // when the company does not exist.
 QString NomeEmpresa(db::Connection& connection, double codigoEmpresa);
-
-// The current company's logo, or nothing when it has none or it cannot be read.
-std::optional<QImage> LogotipoEmpresa(db::Connection& connection);
 
 // The first column of "SELECT campo FROM tabela WHERE campoChave = valor [AND (condicao)]",
 // null when no row comes back. Table, columns and condition are written by the calling

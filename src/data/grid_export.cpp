@@ -1,9 +1,9 @@
 #include "grid_export.h"
 
+#include "db/display_format.h"
 #include "spreadsheet/number_format.h"
 #include "spreadsheet/sheet_writer.h"
 #include "ui/data_grid.h"
-#include "ui/display_format.h"
 #include "ui/prompts.h"
 #include "ui/wait_cursor.h"
 
@@ -97,7 +97,7 @@ private:
         case QMetaType::QDateTime:
             return dateCell(value.toDateTime());
         default:
-            return ui::displayText(value, column.pattern).toStdString();
+            return db::displayText(value, column.pattern).toStdString();
         }
     }
 

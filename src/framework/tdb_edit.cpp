@@ -1,6 +1,6 @@
 #include "tdb_edit.h"
 
-#include "ui/display_format.h"
+#include "db/display_format.h"
 #include "ui/error_guard.h"
 
 #include <QFocusEvent>
@@ -38,7 +38,7 @@ void TDBEdit::showFieldValue() {
     db::Field* field = dataset_ && dataset_->state() != db::DatasetState::Inactive
                            ? dataset_->findField(fieldName_)
                            : nullptr;
-    setText(field ? ui::displayText(field->value(), {}) : QString());
+    setText(field ? db::displayText(field->value(), {}) : QString());
 }
 
 void TDBEdit::updateRecord() {
@@ -51,7 +51,7 @@ void TDBEdit::updateRecord() {
         switch (field.kind()) {
         case db::FieldKind::Number: {
             bool ok = false;
-            value = ui::readNumber(typed, &ok);
+            value = db::readNumber(typed, &ok);
             if (!ok)
                 throw std::runtime_error(tr("'%1' não é um valor numérico válido").arg(typed).toStdString());
             break;

@@ -2,6 +2,7 @@
 
 #include "data/common_routines.h"
 #include "db/connection.h"
+#include "db/transaction.h"
 #include "statement_markers.h"
 #include "tdb_edit.h"
 #include "ui/error_guard.h"
@@ -13,6 +14,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QScopeGuard>
+#include <QShowEvent>
 
 namespace {
 
@@ -164,18 +166,13 @@ void TF_DetailGrid5::ExcluiRegistro(db::Query& MTable, bool Pergunta, int Retorn
     if (Retorno != static_cast<int>(ui::Answer::Yes))
         return;
     MainTable = &MTable;
-    db::Connection& database = MainTable->connection();
-    if (!database.inTransaction())
-        database.startTransaction();
     try {
+        db::Transaction transaction(MainTable->connection());
         MainTable->remove();
         MainTable->applyUpdates();
         OnCommit(true);
-        if (database.inTransaction())
-            database.commit();
+        transaction.commit();
     } catch (...) {
-        if (database.inTransaction())
-            database.rollback();
         Cancela();
         throw;
     }
@@ -191,18 +188,13 @@ void TF_DetailGrid5::Altera() {
 }
 
 void TF_DetailGrid5::Grava() {
-    db::Connection& database = MainTable->connection();
-    if (!database.inTransaction())
-        database.startTransaction();
     try {
+        db::Transaction transaction(MainTable->connection());
         MainTable->post();
         MainTable->applyUpdates();
         OnCommit(false);
-        if (database.inTransaction())
-            database.commit();
+        transaction.commit();
     } catch (...) {
-        if (database.inTransaction())
-            database.rollback();
         // Back into edit with the user's input.
         Altera();
         throw;
@@ -267,6 +259,9 @@ void TF_DetailGrid5::FormShow() {
 
 void TF_DetailGrid5::showEvent(QShowEvent* event) {
     TF_Global_Form5::showEvent(event);
+    // Restored from minimised: the window is as the user left it.
+    if (event->spontaneous())
+        return;
     // The window sees keys before its controls.
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
@@ -329,13 +324,13 @@ bool TF_DetailGrid5::FormClose() {
         return true;
     if (editing(MainTable))
         ExecutaOnExit();
-    if (!MainTable->updatesPending() && !RegistroAlterado(MainTable))
+    if (!MainTable->updatesPending() && !RegistroAlterado(MainTable) && !hasUnsavedWork())
         return true;
     switch (ui::Prompts::current().ask(ui::MessageKind::Confirmation,
                                        tr("Dados alterados. Deseja gravar o registro?"),
                                        {ui::Answer::Yes, ui::Answer::No, ui::Answer::Cancel})) {
     case ui::Answer::Yes:
-        Grava();
+        saveBeforeClosing();
         return true;
     case ui::Answer::No:
         Cancela();
@@ -343,6 +338,10 @@ bool TF_DetailGrid5::FormClose() {
     default:
         return false;
     }
+}
+
+void TF_DetailGrid5::saveBeforeClosing() {
+    Grava();
 }
 
 void TF_DetailGrid5::closeEvent(QCloseEvent* event) {

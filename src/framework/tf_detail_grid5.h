@@ -39,7 +39,7 @@ public:
     // Re-queries a grid's query ordered by the column's field.
     void CliqueTitulo(db::Query& query, const QString& fieldName);
 
-    void B_NovoClick();
+    virtual void B_NovoClick();
     virtual void B_GravaClick();
     void B_SairClick();
     void FormShow();
@@ -80,6 +80,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Whether the window may close now (asks about unsaved changes).
     bool FormClose();
+    // What a window keeps unsaved beside its record (rows typed in its grids), which the
+    // close question covers too; saveBeforeClosing saves the record and that work.
+    virtual bool hasUnsavedWork() { return false; }
+    virtual void saveBeforeClosing();
 
 private:
     void readRights();

@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QShowEvent>
 
 namespace {
 
@@ -133,6 +134,9 @@ void TF_EntryGrid5::retranslateUi() {
 
 void TF_EntryGrid5::showEvent(QShowEvent* event) {
     TF_Global_Form5::showEvent(event);
+    // Restored from minimised: the window is as the user left it.
+    if (event->spontaneous())
+        return;
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
     ui::guarded([this] { FormShow(); });

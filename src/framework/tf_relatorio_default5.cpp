@@ -1,9 +1,10 @@
 #include "tf_relatorio_default5.h"
 
 #include "data/common_routines.h"
+#include "data/company_logo.h"
 #include "db/dataset.h"
+#include "db/display_format.h"
 #include "report_layout.h"
-#include "ui/display_format.h"
 #include "ui/error_guard.h"
 
 #include <QDateTime>
@@ -211,7 +212,7 @@ void TF_Relatorio_Default5::paintBand(QPainter& painter, const ReportBand& band,
             continue;
         }
         const int field = dataSet->fieldByName(text.fieldName).index();
-        paintText(painter, text, top, width, ui::displayText(dataSet->valueAt(row, field), {}));
+        paintText(painter, text, top, width, db::displayText(dataSet->valueAt(row, field), {}));
     }
 }
 

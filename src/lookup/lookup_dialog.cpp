@@ -3,6 +3,7 @@
 #include "ui/error_guard.h"
 
 #include <QKeyEvent>
+#include <QShowEvent>
 
 namespace lookup {
 
@@ -95,6 +96,9 @@ void LookupDialog::showQueryFields(const std::function<bool(const QString& field
 
 void LookupDialog::showEvent(QShowEvent* event) {
     TF_Global_Form5::showEvent(event);
+    // Restored from minimised: the search and the ticks stay as the user left them.
+    if (event->spontaneous())
+        return;
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
     ui::guarded([this] { FormShow(); });

@@ -8,6 +8,7 @@
 
 #include <QHeaderView>
 #include <QScopeGuard>
+#include <QShowEvent>
 
 namespace {
 
@@ -92,6 +93,9 @@ void TF_CotaEstoqueComercial::retranslateUi() {
 
 void TF_CotaEstoqueComercial::showEvent(QShowEvent* event) {
     TCF_Disponibilidade::showEvent(event); // the list base's show
+    // Restored from minimised: company and period stay as the user chose them.
+    if (event->spontaneous())
+        return;
     ui::guarded([this] { FormShow(); });
 }
 

@@ -2,12 +2,12 @@
 
 #include "data/common_routines.h"
 #include "db/connection.h"
+#include "db/display_format.h"
 #include "quota_formats.h"
 #include "quota_lists.h"
 #include "quota_statements.h"
 #include "tf_cota_estoque_comercial.h"
 #include "tf_cota_estoque_comercial_planilha_itens.h"
-#include "ui/display_format.h"
 #include "ui/error_guard.h"
 #include "ui/prompts.h"
 #include "ui/wait_cursor.h"
@@ -28,10 +28,6 @@ QFrame* divider(QWidget* parent, const char* name) {
     line->setFrameShape(QFrame::VLine);
     line->setFixedWidth(8);
     return line;
-}
-
-bool isBreakdownMode(const QString& mode) {
-    return mode.startsWith(u'R') || mode.startsWith(u'S');
 }
 
 } // namespace
@@ -56,15 +52,7 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
       lblAguarde(new QLabel(pnlAguarde)), ProgressBar1(new QProgressBar(pnlAguarde)),
       rgGrupoRegiaoSetor(new QGroupBox(pnlClient)), grdRegiaoVenda(new ui::DataGrid(rgGrupoRegiaoSetor)),
       grdSetorVenda(new ui::DataGrid(rgGrupoRegiaoSetor)), Expandir1(new TMenuItem(PopupMenu2, "Expandir1")),
-      Q_Parametros(calendar.connection()), Q_VerificaCotaPosterior(calendar.connection()),
-      Q_Produto(calendar.connection()), Q_LinhaProduto(calendar.connection()),
-      Q_RegiaoVenda(calendar.connection()), Q_SetorVenda(calendar.connection()),
-      Q_ExcluiProduto(calendar.connection()), Q_AtualizaProduto(calendar.connection()),
-      Q_ExcluiRegiao(calendar.connection()), Q_AtualizaRegiao(calendar.connection()),
-      Q_ExcluiSetor(calendar.connection()), Q_AtualizaSetor(calendar.connection()),
-      Q_AtualizaCotaVazia(calendar.connection()), Q_AtualizaCotaVaziaRegiao(calendar.connection()),
-      Q_AtualizaCotaVaziaSetor(calendar.connection()), calendar_(calendar),
-      connection_(calendar.connection()) {
+      calendar_(calendar), connection_(calendar.connection()), day_(calendar.connection()), progress_(*this) {
     // FormCreate.
     setObjectName(QStringLiteral("F_CotaEstoqueComercialDetalhe"));
     for (QWidget* item :
@@ -72,7 +60,8 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
                                          btnHistorico, Template_Separator5, btnVisualizar})
         addToolButton(item);
     connect(btnVisualizar, &QToolButton::clicked, this, ui::guard([this] { btnVisualizarClick(); }));
-    connect(btnImportar, &QToolButton::clicked, this, ui::guard([this] { btnImportarClick(btnImportar); }));
+    connect(btnImportar, &QToolButton::clicked, this,
+            ui::guard([this] { runCommand([this] { btnImportarClick(btnImportar); }); }));
     connect(btnExportar, &QToolButton::clicked, this, ui::guard([this] { btnExportarClick(); }));
     connect(btnHistorico, &QToolButton::clicked, this, ui::guard([this] { btnHistoricoClick(); }));
 
@@ -158,35 +147,24 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
     PopupMenu2->addAction(Expandir1);
     connect(Expandir1, &QAction::triggered, this, [this] { Expandir1Click(); });
 
-    Q_Parametros.setSql(quota::companyParameters());
-    Q_VerificaCotaPosterior.setSql(quota::dayLockTest());
-    Q_LinhaProduto.setSql(quota::activeProductLines());
-    Q_Produto.setSql(quota::productQuotas());
-    Q_Produto.setUpdateObject(&Upd_Produto);
-    Q_Produto.beforeOpen = [this](db::Dataset&) { Q_ProdutoBeforeOpen(); };
-    Q_Produto.afterScroll = [this](db::Dataset&) { Q_ProdutoAfterScroll(); };
-    Q_Produto.beforePost = [this](db::Dataset&) { Q_ProdutoBeforePost(); };
-    Q_RegiaoVenda.setSql(quota::regionQuotas());
-    Q_RegiaoVenda.setUpdateObject(&Upd_RegiaoVenda);
-    Q_SetorVenda.setSql(quota::sectorQuotas());
-    Q_SetorVenda.setUpdateObject(&UPD_SetorVenda);
-    const std::pair<db::Query*, QStringList> saveStatements[] = {
-        {&Q_ExcluiProduto, quota::clearUnlistedProducts()},
-        {&Q_AtualizaProduto, quota::writeProductQuota()},
-        {&Q_ExcluiRegiao, quota::deleteUnlistedByRegion()},
-        {&Q_AtualizaRegiao, quota::writeRegionQuota()},
-        {&Q_ExcluiSetor, quota::deleteUnlistedBySector()},
-        {&Q_AtualizaSetor, quota::writeSectorQuota()},
-        {&Q_AtualizaCotaVazia, quota::fillSoldFromOrders()},
-        {&Q_AtualizaCotaVaziaRegiao, quota::fillEmptyRegions()},
-        {&Q_AtualizaCotaVaziaSetor, quota::fillEmptySectors()}};
-    for (const auto& [statement, text] : saveStatements)
-        statement->setSql(text);
-    Q_RegiaoVenda.beforePost = [this](db::Dataset&) { Q_RegiaoVendaBeforePost(); };
-    Q_SetorVenda.beforePost = [this](db::Dataset&) { Q_SetorVendaBeforePost(); };
+    day_.setProgress(&progress_);
+    day_.setHooks({[](quota::Question) {
+                       return ui::Prompts::current().ask(
+                                  ui::MessageKind::Confirmation,
+                                  tr("Existem produtos com Cota de Estoque informada.") + u'\r' +
+                                      tr("Deseja sobrepor as quantidades da Cota de Estoque?"),
+                                  {ui::Answer::Yes, ui::Answer::No}) == ui::Answer::Yes;
+                   },
+                   [](quota::Notice) {
+                       ui::Prompts::current().show(
+                           ui::MessageKind::Warning,
+                           tr("Atenção! Não é possível zerar a Cota, para zerar o Saldo Disponível, será "
+                              "utilizado a Quantidade Vendida."));
+                   },
+                   [this] { gravaDiaEmEdicao(); }, [this] { focusFirstBreakdownRow(); }});
     // After a breakdown post the focus goes to the next row, once the editor has closed.
     for (auto [rows, grid] :
-         {std::pair{&Q_RegiaoVenda, grdRegiaoVenda}, std::pair{&Q_SetorVenda, grdSetorVenda}})
+         {std::pair{&day_.Q_RegiaoVenda, grdRegiaoVenda}, std::pair{&day_.Q_SetorVenda, grdSetorVenda}})
         rows->afterPost = [grid = grid](db::Dataset&) {
             QTimer::singleShot(0, grid, [grid] {
                 const int next = grid->focusedRow() + 1;
@@ -194,19 +172,15 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
                     grid->focusCell(next, grid->focusedColumn());
             });
         };
-    cds_Atualizacao.setFieldDefs(quota::pendingWriteFields());
-    cds_Atualizacao.open();
-    cds_Inconsistencias.setFieldDefs(quota::inconsistencyFields());
-    cds_Inconsistencias.open();
 
     buildProductGrid();
     buildBreakdownGrids();
 
     connect(cmbLinhaProduto, &QComboBox::activated, this, [this](int index) {
         ui::guarded([&] {
-            if (Q_LinhaProduto.isActive() && index >= 0 && index < Q_LinhaProduto.recordCount())
-                Q_LinhaProduto.moveTo(index);
-            cmbLinhaProdutoCloseUp();
+            if (day_.Q_LinhaProduto.isActive() && index >= 0 && index < day_.Q_LinhaProduto.recordCount())
+                day_.Q_LinhaProduto.moveTo(index);
+            runCommand([this] { cmbLinhaProdutoCloseUp(); });
         });
     });
     cmbLinhaProduto->installEventFilter(this);
@@ -216,18 +190,15 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
 
     OnShow = [this] { FormShow(); };
     F_CotaEstoqueComercialPlanilhaItens =
-        std::make_unique<TF_CotaEstoqueComercialPlanilhaItens>(cds_Inconsistencias, this);
+        std::make_unique<TF_CotaEstoqueComercialPlanilhaItens>(day_.cds_Inconsistencias, this);
     retranslateUi();
 }
 
 TF_CotaEstoqueComercialDetalhe::~TF_CotaEstoqueComercialDetalhe() {
     // FormDestroy; the datasets go after the grids bound to them.
     F_CotaEstoqueComercialPlanilhaItens.reset();
-    Q_Produto.beforeOpen = nullptr;
-    Q_Produto.afterScroll = nullptr;
-    Q_Produto.beforePost = nullptr;
-    Q_RegiaoVenda.beforePost = nullptr;
-    Q_SetorVenda.beforePost = nullptr;
+    day_.setHooks({});
+    day_.setProgress(nullptr);
     delete grdProdutos;
     delete grdRegiaoVenda;
     delete grdSetorVenda;
@@ -267,20 +238,14 @@ bool TF_CotaEstoqueComercialDetalhe::eventFilter(QObject* watched, QEvent* event
     if (watched == Panel1 && event->type() == QEvent::Resize)
         ui::guarded([this] { Panel1Resize(); });
     if (watched == cmbLinhaProduto && event->type() == QEvent::FocusOut)
-        ui::guarded([this] { cmbLinhaProdutoCloseUp(); });
+        ui::guarded([this] { runCommand([this] { cmbLinhaProdutoCloseUp(); }); });
     return TF_DetailGrid5::eventFilter(watched, event);
-}
-
-QString TF_CotaEstoqueComercialDetalhe::modoSegmentacao() const {
-    return Q_Parametros.isActive() && !Q_Parametros.isEmpty()
-               ? Q_Parametros.fieldByName("COTA_ESTOQUE_SEGMENTAR").asString()
-               : QString();
 }
 
 void TF_CotaEstoqueComercialDetalhe::buildProductGrid() {
     using quota::Amount;
     using quota::amountColumn;
-    const bool open = dayState_ == DayState::Open && !isBreakdownMode(modoSegmentacao()) && !NO_Update;
+    const bool open = day_.state() == DayState::Open && !day_.breakdownMode() && !NO_Update;
     ui::GridColumn code = amountColumn("CODIGO_PRODUTO", tr("Produto"), Amount::Plain, -1);
     code.width = 70;
     ui::GridColumn description;
@@ -304,8 +269,7 @@ void TF_CotaEstoqueComercialDetalhe::buildProductGrid() {
     available.name = QStringLiteral("grdProdutosDBBandedTableView1ColumnQTDE_DISPO");
     ui::GridColumn availableWeight = amountColumn("PESO_DISPO", tr("Peso"), Amount::Weight, 3);
     // The "Disponível" band shows on an open day of the product layout only.
-    available.visible = availableWeight.visible =
-        dayState_ != DayState::Locked && !isBreakdownMode(modoSegmentacao());
+    available.visible = availableWeight.visible = day_.state() != DayState::Locked && !day_.breakdownMode();
     ui::GridColumn productQuotaId = amountColumn("ID_DISPONIBILIDADE_PRODUTO", QString(), Amount::Plain, -1);
     ui::GridColumn productKey = amountColumn("SEQUENCIAL_PRODUTO", QString(), Amount::Plain, -1);
     productQuotaId.visible = productKey.visible = false;
@@ -329,27 +293,27 @@ void TF_CotaEstoqueComercialDetalhe::buildProductGrid() {
     if (grdProdutos->model()) {
         grdProdutos->setColumns(columns);
     } else {
-        grdProdutos->bind(Q_Produto, columns);
+        grdProdutos->bind(day_.Q_Produto, columns);
         grdProdutos->setPostEdits(true);
         grdProdutos->setEnterMovesDownColumn(2);
         grdProdutos->setCellColor([this](int position, int) {
             return quota::availabilityColor(
-                Q_Produto.valueAt(position, Q_Produto.fieldByName("QUANTIDADE_DISPO").index()));
+                day_.Q_Produto.valueAt(position, day_.Q_Produto.fieldByName("QUANTIDADE_DISPO").index()));
         });
         grdProdutos->setPopup([this](const QPoint& at) { PopupMenu2->popup(at + QPoint(10, -20)); });
     }
     grdProdutos->setSortOnHeaderClick(filtrosDinamicosAtivos);
     grdProdutos->view()->horizontalHeader()->setSectionResizeMode(
-        isBreakdownMode(modoSegmentacao()) ? QHeaderView::Interactive : QHeaderView::Stretch);
+        day_.breakdownMode() ? QHeaderView::Interactive : QHeaderView::Stretch);
     grdProdutos->view()->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Interactive);
 }
 
 void TF_CotaEstoqueComercialDetalhe::buildBreakdownGrids() {
     using quota::Amount;
     using quota::amountColumn;
-    const bool open = dayState_ == DayState::Open && !NO_Update;
-    const std::pair<ui::DataGrid*, db::Query*> grids[] = {{grdRegiaoVenda, &Q_RegiaoVenda},
-                                                          {grdSetorVenda, &Q_SetorVenda}};
+    const bool open = day_.state() == DayState::Open && !NO_Update;
+    const std::pair<ui::DataGrid*, db::Query*> grids[] = {{grdRegiaoVenda, &day_.Q_RegiaoVenda},
+                                                          {grdSetorVenda, &day_.Q_SetorVenda}};
     for (const auto& [grid, rows] : grids) {
         const bool regions = grid == grdRegiaoVenda;
         ui::GridColumn name;
@@ -397,7 +361,8 @@ void TF_CotaEstoqueComercialDetalhe::buildBreakdownGrids() {
 void TF_CotaEstoqueComercialDetalhe::FormShow() {
     TF_DetailGrid5::FormShow();
     setWindowState(windowState() | Qt::WindowMaximized);
-    db::Query& day = *MainTable;
+    db::Query& record = *MainTable;
+    day_.setDayRecord(record);
 
     filtrosDinamicosAtivos = false;
     filtroLinhaAtivo = false;
@@ -406,47 +371,27 @@ void TF_CotaEstoqueComercialDetalhe::FormShow() {
     cmbLinhaProduto->setCurrentIndex(-1);
     linhaSelecionada = 0;
 
-    Q_Parametros.close();
-    Q_Parametros.param("codigo_empresa").setFloat(day.fieldByName("Empresa").asFloat());
-    Q_Parametros.open();
-    const QDate date = day.fieldByName("Data").asDateTime().date();
-    vDataCota = !Q_Parametros.isEmpty() && Q_Parametros.fieldByName("tipo_validacao_cota").asString() == "D"
-                    ? QDateTime(date, QTime(0, 0))
-                    : QDateTime(DataServidor(connection_).date(), QTime(0, 0));
-
-    Q_VerificaCotaPosterior.close();
-    Q_VerificaCotaPosterior.param("codigo_empresa").setFloat(day.fieldByName("Empresa").asFloat());
-    Q_VerificaCotaPosterior.param("data").setDate(date);
-    Q_VerificaCotaPosterior.param("id_disponibilidade_venda").setFloat(day.fieldByName("Código").asFloat());
-    Q_VerificaCotaPosterior.open();
-    const bool locked = !Q_VerificaCotaPosterior.isEmpty();
-    B_Grava->setEnabled(!locked);
-    btnImportar->setEnabled(!locked);
-    // A campaign day is never locked by the test, and is read-only all the same (below).
-    const bool campaign = !day.fieldByName("ID_CAMPANHA_FIFO").isNull();
-    dayState_ = campaign ? DayState::Campaign : locked ? DayState::Locked : DayState::Open;
+    const DayState state = day_.open();
+    B_Grava->setEnabled(state != DayState::Locked);
+    btnImportar->setEnabled(state != DayState::Locked);
 
     // The header shows the calendar's row and company.
-    lblCodigoValor->setText(ui::displayText(day.fieldByName("Código").value(), {}));
+    lblCodigoValor->setText(db::displayText(record.fieldByName("Código").value(), {}));
     edtEmpresa->setText(calendar_.Q_Empresa.isActive() && !calendar_.Q_Empresa.isEmpty()
                             ? calendar_.Q_Empresa.fieldByName("razao_social").asString()
                             : QString());
-    edtCampanha->setText(day.fieldByName("Campanha").asString());
-    edtData->setDataField(&day, QStringLiteral("Data"));
+    edtCampanha->setText(record.fieldByName("Campanha").asString());
+    edtData->setDataField(&record, QStringLiteral("Data"));
     FirstTabField = edtData;
 
     layOut();
 
-    QApplication::processEvents();
-    for (db::Dataset* list : {&cds_Atualizacao, &cds_Inconsistencias}) {
-        list->close();
-        list->open();
-    }
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     btnVisualizar->hide();
 
     CarregaDados(true);
 
-    edtData->setEnabled(day.state() == db::DatasetState::Insert);
+    edtData->setEnabled(record.state() == db::DatasetState::Insert);
     OpenDialogFilter = modoSegmentacao() == QLatin1String("R")
                            ? tr("Arquivos do Excel 97-2003|*.xls|Arquivos do Excel(xlsm)|*.xlsm|Arquivos do "
                                 "Excel(xlsx)|*.xlsx")
@@ -454,6 +399,7 @@ void TF_CotaEstoqueComercialDetalhe::FormShow() {
     if (!connection_.inTransaction())
         connection_.startTransaction();
 
+    const bool campaign = state == DayState::Campaign;
     PnCampanha->setVisible(campaign);
     if (campaign) {
         B_Grava->setEnabled(false);
@@ -464,68 +410,36 @@ void TF_CotaEstoqueComercialDetalhe::FormShow() {
 }
 
 void TF_CotaEstoqueComercialDetalhe::layOut() {
-    const QString mode = modoSegmentacao();
-    const bool breakdown = isBreakdownMode(mode);
+    const bool breakdown = day_.breakdownMode();
     rgGrupoRegiaoSetor->setVisible(breakdown);
-    grdRegiaoVenda->setVisible(breakdown && mode.startsWith(u'R'));
-    grdSetorVenda->setVisible(breakdown && !mode.startsWith(u'R'));
-    if (!breakdown) {
-        Q_RegiaoVenda.close();
-        Q_SetorVenda.close();
-    }
+    grdRegiaoVenda->setVisible(breakdown && day_.regionMode());
+    grdSetorVenda->setVisible(breakdown && !day_.regionMode());
     // The columns follow the day's state, the mode and the user's update right.
     retranslateUi();
 }
 
-void TF_CotaEstoqueComercialDetalhe::setProgress(int position) {
-    ProgressBar1->setValue(position);
-    QApplication::processEvents();
+int TF_CotaEstoqueComercialDetalhe::chosenLine() const {
+    const db::Query& lines = day_.Q_LinhaProduto;
+    return ckbFiltrarLinha->isChecked() && lines.isActive() && !lines.isEmpty()
+               ? lines.fieldByName("sequencial_linha").asInteger()
+               : 0;
 }
 
 void TF_CotaEstoqueComercialDetalhe::CarregaDados(bool PrimeiraCarga) {
-    abrindoQueryProduto = true;
+    HabilitaFiltrosGrade(false);
+    const bool everyRow = !PrimeiraCarga && FiltrosDinamicosMarcados();
     std::exception_ptr failure;
     try {
-        if (Q_Produto.isActive() && Q_Produto.updatesPending())
-            B_GravaClick(nullptr);
-        Q_Produto.close();
-        QApplication::processEvents();
-        HabilitaFiltrosGrade(false);
-
-        showProgress(tr("Aguarde, carregando os dados ..."));
-        setProgress(15);
-
-        Q_Produto.close();
-        Q_Produto.param("TIPO_COTACAO").setText(modoSegmentacao());
-        const bool lineFilter =
-            ckbFiltrarLinha->isChecked() && Q_LinhaProduto.isActive() && !Q_LinhaProduto.isEmpty();
-        Q_Produto.param("SEQUENCIAL_LINHA")
-            .setInteger(lineFilter ? Q_LinhaProduto.fieldByName("sequencial_linha").asInteger() : 0);
-        Q_Produto.open();
-        setProgress(33);
+        day_.load({chosenLine(), everyRow});
     } catch (...) {
         failure = std::current_exception();
     }
-    if (PrimeiraCarga) {
-        setProgress(66);
+    if (PrimeiraCarga)
         HabilitaFiltrosGrade(filtrosDinamicosAtivos);
-    } else if (FiltrosDinamicosMarcados()) {
-        lblAguarde->setText(tr("Aguarde, preparando os filtros dinâmicos ..."));
-        QApplication::processEvents();
-        if (Q_Produto.isActive()) {
-            Q_Produto.last();
-            Q_Produto.first();
-        }
-        setProgress(66);
-        filtrosDinamicosAtivos = HabilitaFiltrosGrade(true);
-    } else {
-        filtrosDinamicosAtivos = HabilitaFiltrosGrade(false);
-    }
-    hideProgress();
-    abrindoQueryProduto = false;
+    else
+        filtrosDinamicosAtivos = HabilitaFiltrosGrade(everyRow);
     if (failure)
         std::rethrow_exception(failure);
-    abreBreakdown();
 }
 
 bool TF_CotaEstoqueComercialDetalhe::FiltrosDinamicosMarcados() const {
@@ -543,83 +457,25 @@ bool TF_CotaEstoqueComercialDetalhe::HabilitaFiltrosGrade(bool Value) {
     return Value;
 }
 
-void TF_CotaEstoqueComercialDetalhe::Q_ProdutoBeforeOpen() {
-    db::Query& day = *MainTable;
-    Q_Produto.param("ID_DISPONIBILIDADE_VENDA").setFloat(day.fieldByName("Código").asFloat());
-    Q_Produto.param("ID_CAMPANHA_FIFO").setFloat(day.fieldByName("ID_CAMPANHA_FIFO").asFloat());
-    Q_Produto.param("VIGENCIA_FINAL").setDateTime(day.fieldByName("Data").asDateTime());
-    Q_Produto.param("CODIGO_EMPRESA").setFloat(day.fieldByName("Empresa").asFloat());
-}
-
-void TF_CotaEstoqueComercialDetalhe::Q_ProdutoAfterScroll() {
-    if (abrindoQueryProduto)
-        return;
-    abreBreakdown();
-}
-
-void TF_CotaEstoqueComercialDetalhe::abreBreakdown() {
-    const QString mode = modoSegmentacao();
-    if (!isBreakdownMode(mode) || !Q_Produto.isActive())
-        return;
-    const double productQuotaId =
-        Q_Produto.isEmpty() ? 0 : Q_Produto.fieldByName("ID_DISPONIBILIDADE_PRODUTO").asFloat();
-    const bool regions = mode.startsWith(u'R');
-    db::Query& rows = regions ? Q_RegiaoVenda : Q_SetorVenda;
-    rows.close();
-    if (!regions)
-        rows.param("CODIGO_EMPRESA").setFloat(MainTable->fieldByName("Empresa").asFloat());
-    rows.param("ID_DISPONIBILIDADE_PRODUTO").setFloat(productQuotaId);
-    rows.open();
-    ui::DataGrid* grid = regions ? grdRegiaoVenda : grdSetorVenda;
-    if (!rows.isEmpty())
+void TF_CotaEstoqueComercialDetalhe::focusFirstBreakdownRow() {
+    ui::DataGrid* grid = day_.regionMode() ? grdRegiaoVenda : grdSetorVenda;
+    if (grid->model() && grid->model()->rowCount() > 0)
         grid->focusCell(0, grid->model()->columnOfField(QStringLiteral("QUANTIDADE_INICIAL")));
 }
 
-void TF_CotaEstoqueComercialDetalhe::Q_ProdutoBeforePost() {
-    db::Field& quantity = Q_Produto.fieldByName("QUANTIDADE");
-    const double sold = Q_Produto.fieldByName("QUANTIDADE_VENDA").asFloat();
-    if (quantity.oldValue().toDouble() > 0 && !quantity.isNull() && quantity.asFloat() == 0 && sold > 0) {
-        ui::Prompts::current().show(
-            ui::MessageKind::Warning,
-            tr("Atenção! Não é possível zerar a Cota, para zerar o Saldo Disponível, será "
-               "utilizado a Quantidade Vendida."));
-        quantity.setFloat(sold);
-    }
-    {
-        db::Query weight(connection_);
-        weight.setSql(quota::productWeight());
-        weight.param("QUANTIDADE").setFloat(quantity.asFloat());
-        weight.param("SEQUENCIAL_PRODUTO").setFloat(Q_Produto.fieldByName("SEQUENCIAL_PRODUTO").asFloat());
-        weight.open();
-        if (!weight.isEmpty())
-            Q_Produto.fieldByName("PESO").setValue(weight.fieldByName("PESO_CALCULADO").value());
-    }
-    auto number = [this](const char* field) { return Q_Produto.fieldByName(QLatin1String(field)).asFloat(); };
-    Q_Produto.fieldByName("QUANTIDADE_DISPO")
-        .setFloat(number("QUANTIDADE") - number("QUANTIDADE_CAMPANHA") - number("QUANTIDADE_VENDA"));
-    Q_Produto.fieldByName("PESO_DISPO")
-        .setFloat(number("PESO") - number("PESO_CAMPANHA") - number("PESO_VENDA"));
-}
-
-void TF_CotaEstoqueComercialDetalhe::fillLineCombo() {
-    cmbLinhaProduto->clear();
-    for (int row = 0; row < Q_LinhaProduto.recordCount(); ++row)
-        cmbLinhaProduto->addItem(
-            Q_LinhaProduto.valueAt(row, Q_LinhaProduto.fieldByName("descricao").index()).toString(),
-            Q_LinhaProduto.valueAt(row, Q_LinhaProduto.fieldByName("sequencial_linha").index()));
-}
-
 void TF_CotaEstoqueComercialDetalhe::cmbLinhaProdutoCloseUp() {
-    if (abrindoQueryProduto)
+    if (day_.loading())
         return;
     const int chosen = cmbLinhaProduto->currentIndex() >= 0 ? cmbLinhaProduto->currentData().toInt() : 0;
     if (chosen == linhaSelecionada)
         return;
+    saveBeforeReload();
     CarregaDados(false);
     linhaSelecionada = chosen;
 }
 
 void TF_CotaEstoqueComercialDetalhe::ckbFiltrosDinamicosClick() {
+    saveBeforeReload();
     CarregaDados(false);
 }
 

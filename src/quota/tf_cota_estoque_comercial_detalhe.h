@@ -1,9 +1,8 @@
 #pragma once
 
-#include "db/query.h"
-#include "db/update_sql.h"
 #include "framework/tdb_edit.h"
 #include "framework/tf_detail_grid5.h"
+#include "quota_day.h"
 #include "ui/data_grid.h"
 #include "ui/wait_cursor.h"
 
@@ -13,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,46 +29,38 @@ public:
     explicit TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueComercial& calendar, QWidget* parent = nullptr);
     ~TF_CotaEstoqueComercialDetalhe() override;
 
-    // The quota day as decided at show.
-    enum class DayState { Open, Locked, Campaign };
+    using DayState = quota::DayState;
+
+    // The day's rows and operations; the grids are bound to its rows.
+    quota::QuotaDay& day() { return day_; }
 
     void FormShow();
     void CarregaDados(bool PrimeiraCarga);
     bool FiltrosDinamicosMarcados() const;
     bool HabilitaFiltrosGrade(bool Value);
-    void Q_ProdutoBeforeOpen();
-    void Q_ProdutoAfterScroll();
-    void Q_ProdutoBeforePost();
     void cmbLinhaProdutoCloseUp();
     void ckbFiltrosDinamicosClick();
     void Panel1Resize();
     void btnVisualizarClick();
 
-    // Spreadsheet import: saves the day when it is being edited, then fills it from the
-    // workbook of the company's mode.
+    // Spreadsheet import of the workbook the user picks, in the layout of the company's mode.
     void btnImportarClick(QObject* Sender);
-    // The weight of a quantity of the product with the given code; 0 for an unknown code.
-    double CalculaPeso(double codigo, double quantidade);
     // Read-only commands: the product grid to a workbook, the day's change history.
     void btnExportarClick();
     void btnHistoricoClick();
 
-    // Saving (the button passes itself; a reload passes no sender and keeps the screen open).
+    // Saving (the button passes itself and the screen closes; any other sender keeps it open).
     void B_GravaClick() override;
     void B_GravaClick(QObject* Sender);
+    // Saves the quotas typed into this day before the base saves it and starts a new one.
+    void B_NovoClick() override;
     void ckbFiltrarLinhaClick();
     void AtualizaCotaProdutos();
-    void AtualizaCotaRegioes();
-    void AtualizaCotaSetores();
-    // Breakdown rows: the typed quantity is written at once and rolled up into the product.
-    void Q_RegiaoVendaBeforePost();
-    void Q_SetorVendaBeforePost();
-    void AtualizaTotaisProduto(double ID_DISPONIBILIDADE_VENDA, double SEQUENCIAL_PRODUTO);
     void Expandir1Click() {}
 
     // The company's segmentation mode ('P', 'R' or 'S') as read at show.
-    QString modoSegmentacao() const;
-    DayState dayState() const { return dayState_; }
+    QString modoSegmentacao() const { return day_.modoSegmentacao(); }
+    DayState dayState() const { return day_.state(); }
 
     QFrame* Template_Separator3;
     TSpeedButton* btnImportar;
@@ -102,33 +94,11 @@ public:
     ui::DataGrid* grdSetorVenda;
     TMenuItem* Expandir1;
 
-    db::Query Q_Parametros;
-    db::Query Q_VerificaCotaPosterior;
-    db::Query Q_Produto;
-    db::UpdateSql Upd_Produto;
-    db::Query Q_LinhaProduto;
-    db::Query Q_RegiaoVenda;
-    db::UpdateSql Upd_RegiaoVenda;
-    db::Query Q_SetorVenda;
-    db::UpdateSql UPD_SetorVenda;
-    db::Query Q_ExcluiProduto;
-    db::Query Q_AtualizaProduto;
-    db::Query Q_ExcluiRegiao;
-    db::Query Q_AtualizaRegiao;
-    db::Query Q_ExcluiSetor;
-    db::Query Q_AtualizaSetor;
-    db::Query Q_AtualizaCotaVazia;
-    db::Query Q_AtualizaCotaVaziaRegiao;
-    db::Query Q_AtualizaCotaVaziaSetor;
-    db::Dataset cds_Atualizacao;
-    db::Dataset cds_Inconsistencias;
     std::unique_ptr<TF_CotaEstoqueComercialPlanilhaItens> F_CotaEstoqueComercialPlanilhaItens;
 
-    bool abrindoQueryProduto = false;
     bool filtrosDinamicosAtivos = false;
     bool filtroLinhaAtivo = false;
     int linhaSelecionada = 0;
-    QDateTime vDataCota;
     // The import's file dialog filter for the company's mode.
     QString OpenDialogFilter;
 
@@ -136,36 +106,51 @@ protected:
     void retranslateUi() override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool hasUnsavedWork() override;
+    void saveBeforeClosing() override;
 
 private:
+    // The progress panel over the product grid, for the day's long operations.
+    class PanelProgress : public quota::ProgressReport {
+    public:
+        explicit PanelProgress(TF_CotaEstoqueComercialDetalhe& window) : window_(window) {}
+        void begin(quota::Stage stage) override;
+        void stage(quota::Stage stage) override;
+        void step(int position) override;
+        void end() override;
+
+    private:
+        TF_CotaEstoqueComercialDetalhe& window_;
+        std::optional<ui::WaitCursor> cursor_;
+        int depth_ = 0;
+    };
+
     void buildProductGrid();
     void buildBreakdownGrids();
     void layOut();
-    void abreBreakdown();
-    void setProgress(int position);
-    void fillLineCombo();
-    void postBreakdownRow(bool regions);
-    void rebuildBreakdown(bool regions);
-    void dropUnfinishedRow();
+    void focusFirstBreakdownRow();
     // Saves the day record when it is in edit or insert, then puts it back into edit.
     void gravaDiaEmEdicao();
-    // Binds the day's id, company and reference date of a save statement.
-    void bindDay(db::Query& statement);
-    void showProgress(const QString& text);
-    void hideProgress();
+    // A cell still being typed in any grid is taken into its row, as Enter would.
+    void commitTypedCells();
+    // The save options of the screen's filters, rows in the grid's order.
+    quota::SaveOptions saveOptions() const;
+    // Before rows are reloaded: quotas typed and not saved are saved where they were typed.
+    void saveBeforeReload();
+    // The product line the rows are limited to (0: every line).
+    int chosenLine() const;
+    // Runs one command; none starts while another runs (the progress panel lets window
+    // messages through, user input excepted).
+    void runCommand(const std::function<void()>& command);
+
+    QString escolhePlanilha();
+    void avisaInconsistencias();
 
     TF_CotaEstoqueComercial& calendar_;
     db::Connection& connection_;
-    DayState dayState_ = DayState::Open;
-    std::optional<ui::WaitCursor> progressCursor_;
-
-    // Spreadsheet import (one per mode) and its shared steps.
-    void ImportaPlanilhaProdutos();
-    void ImportaPlanilhaRegioes();
-    void ImportaPlanilhaSetores();
-    QString escolhePlanilha();
-    bool sobrepoeCotas();
-    void avisaInconsistencias();
+    quota::QuotaDay day_;
+    PanelProgress progress_;
+    bool busy_ = false;
     // The last workbook chosen, offered again by the next import's file dialog.
     QString planilhaImportada_;
 };

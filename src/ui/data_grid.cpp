@@ -151,6 +151,21 @@ void DataGrid::forEachRowInDisplayOrder(const std::function<void(int position)>&
         visit(model_->datasetRow(row));
 }
 
+std::vector<int> DataGrid::positionsInDisplayOrder() const {
+    std::vector<int> positions;
+    forEachRowInDisplayOrder([&positions](int position) { positions.push_back(position); });
+    return positions;
+}
+
+void DataGrid::commitOpenEditor() {
+    QWidget* editor = view_->indexWidget(view_->currentIndex());
+    if (!editor)
+        return;
+    // The view's own slots take the editor's text into the model, then close it.
+    emit delegate_->commitData(editor);
+    emit delegate_->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void DataGrid::setGridStyle(const GridStyleSheet& style) {
     QPalette palette = view_->palette();
     const auto set = [&palette](QPalette::ColorRole role, const QColor& color) {

@@ -66,6 +66,11 @@ public:
 
     // Calls visit with the dataset position of each row, in the order the grid shows them.
     void forEachRowInDisplayOrder(const std::function<void(int position)>& visit) const;
+    std::vector<int> positionsInDisplayOrder() const;
+
+    // A cell editor still open (typed, not yet confirmed) hands its text to the row as Enter
+    // would, and closes.
+    void commitOpenEditor();
 
     void setGridStyle(const GridStyleSheet& style);
 

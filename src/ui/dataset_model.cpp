@@ -1,6 +1,6 @@
 #include "dataset_model.h"
 
-#include "display_format.h"
+#include "db/display_format.h"
 #include "error_guard.h"
 
 #include <algorithm>
@@ -148,8 +148,8 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     }
     switch (role) {
     case Qt::DisplayRole:
-        return displayText(dataset_->valueAt(position, fieldIndex(index.column())),
-                           columns_[index.column()].displayFormat);
+        return db::displayText(dataset_->valueAt(position, fieldIndex(index.column())),
+                               columns_[index.column()].displayFormat);
     case Qt::EditRole:
         return dataset_->valueAt(position, fieldIndex(index.column()));
     case Qt::TextAlignmentRole:

@@ -1,4 +1,5 @@
 #include "data/common_routines.h"
+#include "data/company_logo.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "test_database.h"

@@ -78,13 +78,13 @@ bool hasPixel(const QImage& image, const QRect& area, const QColor& color) {
 TEST_F(Breakdown, ATypedQuotaIsWrittenAtOnceAndRolledUpIntoTheProduct) {
     for (const Kind& kind : {kRegions, kSectors}) {
         onDetailScreen(session, kind.company, today(kind), [&](Detail& detail) {
-            const int product = positionOf(detail.Q_Produto, "SEQUENCIAL_PRODUTO", kind.product);
+            const int product = positionOf(detail.day().Q_Produto, "SEQUENCIAL_PRODUTO", kind.product);
             ASSERT_GE(product, 0) << kind.table;
             focusRow(*detail.grdProdutos, product);
             const bool regions = kind.company == kRegions.company;
             ui::DataGrid& parts = regions ? *detail.grdRegiaoVenda : *detail.grdSetorVenda;
-            const int part =
-                positionOf(regions ? detail.Q_RegiaoVenda : detail.Q_SetorVenda, kind.key, kind.part);
+            const int part = positionOf(regions ? detail.day().Q_RegiaoVenda : detail.day().Q_SetorVenda,
+                                        kind.key, kind.part);
             ASSERT_GE(part, 0) << kind.table;
             EXPECT_EQ(shown(parts, part, kQuota), "") << kind.table;
 
@@ -95,7 +95,7 @@ TEST_F(Breakdown, ATypedQuotaIsWrittenAtOnceAndRolledUpIntoTheProduct) {
                 {"PESO_VENDIDO", "50,000"},   {"QUANTIDADE_DISPONIVEL", "30"}, {"PESO_DISPONIVEL", "75,000"}};
             for (const auto& [field, text] : rowShown)
                 EXPECT_EQ(shown(parts, part, field), text) << kind.table << " " << field;
-            db::Query& products = detail.Q_Produto;
+            db::Query& products = detail.day().Q_Produto;
             EXPECT_EQ(products.recNo(), product);
             EXPECT_EQ(products.fieldByName("QUANTIDADE").asFloat(), 50);
             EXPECT_EQ(products.fieldByName("PESO").asFloat(), 125);
@@ -133,13 +133,14 @@ TEST_F(Breakdown, ATypedQuotaIsWrittenAtOnceAndRolledUpIntoTheProduct) {
 
 TEST_F(Breakdown, ZeroingEveryRegionOfASoldProductKeepsTheSoldQuantityAsItsQuota) {
     onDetailScreen(session, kRegions.company, today(kRegions), [&](Detail& detail) {
-        const int product = positionOf(detail.Q_Produto, "SEQUENCIAL_PRODUTO", 3);
+        const int product = positionOf(detail.day().Q_Produto, "SEQUENCIAL_PRODUTO", 3);
         ASSERT_GE(product, 0);
-        ASSERT_GT(
-            detail.Q_Produto.valueAt(product, detail.Q_Produto.fieldByName("QUANTIDADE").index()).toDouble(),
-            0);
+        ASSERT_GT(detail.day()
+                      .Q_Produto.valueAt(product, detail.day().Q_Produto.fieldByName("QUANTIDADE").index())
+                      .toDouble(),
+                  0);
         focusRow(*detail.grdProdutos, product);
-        db::Query& regions = detail.Q_RegiaoVenda;
+        db::Query& regions = detail.day().Q_RegiaoVenda;
         std::vector<int> withQuota;
         for (int position = 0; position < regions.recordCount(); ++position) {
             if (!regions.valueAt(position, regions.fieldByName(kQuota).index()).isNull())
@@ -151,8 +152,8 @@ TEST_F(Breakdown, ZeroingEveryRegionOfASoldProductKeepsTheSoldQuantityAsItsQuota
         EXPECT_EQ(prompts.messages,
                   QStringList{"Atenção! Não é possível zerar a Cota, para zerar o Saldo Disponível, será "
                               "utilizado a Quantidade Vendida."});
-        EXPECT_EQ(detail.Q_Produto.fieldByName("QUANTIDADE").asFloat(), 12);
-        EXPECT_EQ(detail.Q_Produto.fieldByName("QUANTIDADE_VENDA").asFloat(), 12);
+        EXPECT_EQ(detail.day().Q_Produto.fieldByName("QUANTIDADE").asFloat(), 12);
+        EXPECT_EQ(detail.day().Q_Produto.fieldByName("QUANTIDADE_VENDA").asFloat(), 12);
         EXPECT_EQ(stored(kRegions, 3, 7), "0/12");
     });
 }
@@ -176,7 +177,7 @@ TEST_F(Breakdown, TheGridListsWhatTheLoginMaySee) {
         onDetailScreen(login, c.company, dayOf(admin, c.company, "data = current_date"), [&](Detail& detail) {
             const ui::DataGrid& grid = c.company == 2 ? *detail.grdRegiaoVenda : *detail.grdSetorVenda;
             EXPECT_TRUE(grid.isVisible());
-            EXPECT_TRUE((c.company == 2 ? detail.Q_RegiaoVenda : detail.Q_SetorVenda).isActive());
+            EXPECT_TRUE((c.company == 2 ? detail.day().Q_RegiaoVenda : detail.day().Q_SetorVenda).isActive());
             QStringList names;
             for (int row = 0; row < grid.model()->rowCount(); ++row)
                 names.append(grid.model()->data(grid.model()->index(row, 0)).toString());
@@ -214,7 +215,7 @@ TEST_F(Breakdown, ADayThatCannotChangeOrAUserWithoutTheRightWritesNothing) {
             std::to_string(static_cast<long long>(day));
         const std::string before = admin.scalar(breakdownOfDay);
         onDetailScreen(session, 2, day, [&](Detail& detail) {
-            if (!detail.Q_Produto.isEmpty())
+            if (!detail.day().Q_Produto.isEmpty())
                 focusRow(*detail.grdProdutos, 0);
             ui::DataGrid& regions = *detail.grdRegiaoVenda;
             ASSERT_GT(regions.model()->rowCount(), 0) << c.what;

@@ -22,7 +22,7 @@ TEST_F(DetailExport, NoProductRowsAsksForNoFile) {
     }
     database.connect().exec("update vorta_mat.material set situacao = 'I'");
     inspect(1, kOpenDay, [&](Detail& detail) {
-        ASSERT_TRUE(detail.Q_Produto.isActive());
+        ASSERT_TRUE(detail.day().Q_Produto.isActive());
         detail.btnExportar->click();
     });
     EXPECT_TRUE(prompts.fileRequests.isEmpty());
@@ -44,7 +44,7 @@ TEST_F(DetailExport, TheProductGridGoesToAWorkbookAsShown) {
     const QString file = folder.filePath("cota.xlsx");
     std::string code, description, quantity;
     inspect(1, kOpenDay, [&](Detail& detail) {
-        db::Query& products = detail.Q_Produto;
+        db::Query& products = detail.day().Q_Produto;
         ASSERT_TRUE(products.locate("SEQUENCIAL_PRODUTO", {1.0}));
         code = std::to_string(products.fieldByName("CODIGO_PRODUTO").asInteger());
         description = products.fieldByName("DESCRICAO").asString().toStdString();

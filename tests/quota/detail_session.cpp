@@ -64,7 +64,7 @@ QString shown(const ui::DataGrid& grid, int position, const QString& field) {
 }
 
 bool typeProductQuota(Detail& detail, double product, double quantity) {
-    const int position = positionOf(detail.Q_Produto, QStringLiteral("SEQUENCIAL_PRODUTO"), product);
+    const int position = positionOf(detail.day().Q_Produto, QStringLiteral("SEQUENCIAL_PRODUTO"), product);
     return position >= 0 && type(*detail.grdProdutos, position, QStringLiteral("QUANTIDADE"), quantity);
 }
 

@@ -1,11 +1,11 @@
 #include "db/connection.h"
+#include "db/display_format.h"
 #include "gui_support.h"
 #include "quota/quota_statements.h"
 #include "quota/tf_cota_estoque_comercial.h"
 #include "quota/tf_cota_estoque_comercial_detalhe.h"
 #include "quota_day_session.h"
 #include "test_database.h"
-#include "ui/display_format.h"
 
 #include <QHeaderView>
 #include <gtest/gtest.h>
@@ -76,7 +76,7 @@ TEST_F(DetailScreen, EachDayStateAndModeLaysTheScreenOut) {
                 EXPECT_FALSE((regions ? detail.grdSetorVenda : detail.grdRegiaoVenda)->isVisible());
                 EXPECT_EQ(detail.rgGrupoRegiaoSetor->title(), regions ? "Região Venda" : "Setor Venda");
                 EXPECT_FALSE(column(grid, "QUANTIDADE_INICIAL").readOnly);
-                EXPECT_TRUE((regions ? detail.Q_RegiaoVenda : detail.Q_SetorVenda).isActive());
+                EXPECT_TRUE((regions ? detail.day().Q_RegiaoVenda : detail.day().Q_SetorVenda).isActive());
             }
         });
     }
@@ -203,7 +203,7 @@ protected:
 
     // Types a quantity for a product and returns its quota, weight and availability.
     static std::tuple<double, double, double> type(Detail& detail, double product, double quantity) {
-        db::Query& rows = detail.Q_Produto;
+        db::Query& rows = detail.day().Q_Produto;
         EXPECT_TRUE(rows.locate("SEQUENCIAL_PRODUTO", {product}));
         rows.edit();
         rows.fieldByName("QUANTIDADE").setFloat(quantity);
@@ -233,7 +233,7 @@ TEST_F(ProductEditing, TheZeroRuleWeightAndAvailability) {
             EXPECT_EQ(prompts.messages, c.warned ? QStringList{warning} : QStringList{}) << c.product;
         }
         type(detail, 1, 3);
-        const int position = detail.Q_Produto.recNo();
+        const int position = detail.day().Q_Produto.recNo();
         // Available -1: the row is drawn in red once another row holds the selection.
         {
             QTableView* view = detail.grdProdutos->view();
@@ -253,8 +253,8 @@ TEST_F(ProductEditing, TheZeroRuleWeightAndAvailability) {
         EXPECT_EQ(detail.grdProdutos->model()
                       ->data(detail.grdProdutos->model()->index(cell.row(), 3), Qt::DisplayRole)
                       .toString(),
-                  ui::formatNumber(7.5, "###,###,##0.000"));
-        EXPECT_TRUE(detail.Q_Produto.updatesPending());
+                  db::formatNumber(7.5, "###,###,##0.000"));
+        EXPECT_TRUE(detail.day().Q_Produto.updatesPending());
     });
 }
 

@@ -104,7 +104,7 @@ TEST_F(HistoryWindow, ProductQuotasSavedOnTheScreenShowOnTheProductPage) {
         "pr.sequencial_produto and dp.id_disponibilidade_venda = " +
         day + ")"));
     inspect(1, dayCondition, [&](Detail& detail) {
-        db::Query& products = detail.Q_Produto;
+        db::Query& products = detail.day().Q_Produto;
         auto quantityOf = [&](double product) {
             EXPECT_TRUE(products.locate("SEQUENCIAL_PRODUTO", {product}));
             return products.fieldByName("QUANTIDADE").asFloat();
@@ -159,8 +159,8 @@ TEST_F(HistoryWindow, RegionAndSectorQuotasPostedOnTheScreenShowOnTheOtherPage) 
             " using (id_disponibilidade_produto) where dp.id_disponibilidade_venda = " +
             id(dayOf(c.company, dayCondition))));
         inspect(c.company, dayCondition, [&](Detail& detail) {
-            ASSERT_TRUE(detail.Q_Produto.locate("SEQUENCIAL_PRODUTO", {product}));
-            db::Query& rows = c.company == 2 ? detail.Q_RegiaoVenda : detail.Q_SetorVenda;
+            ASSERT_TRUE(detail.day().Q_Produto.locate("SEQUENCIAL_PRODUTO", {product}));
+            db::Query& rows = c.company == 2 ? detail.day().Q_RegiaoVenda : detail.day().Q_SetorVenda;
             for (rows.first(); !rows.eof() && rows.fieldByName("QUANTIDADE_INICIAL").isNull(); rows.next()) {
             }
             ASSERT_FALSE(rows.eof()) << c.caption;
@@ -168,7 +168,7 @@ TEST_F(HistoryWindow, RegionAndSectorQuotasPostedOnTheScreenShowOnTheOtherPage) 
             rows.edit();
             rows.fieldByName("QUANTIDADE_INICIAL").setFloat(before + 3);
             rows.post();
-            const Change expected{detail.Q_Produto.fieldByName("DESCRICAO").asString(),
+            const Change expected{detail.day().Q_Produto.fieldByName("DESCRICAO").asString(),
                                   rows.fieldByName("NOME").asString(),
                                   "QUANTIDADE_INICIAL",
                                   "demo_gerente",

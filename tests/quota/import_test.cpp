@@ -64,7 +64,7 @@ protected:
         EXPECT_TRUE(detail.pnlAguarde->isHidden());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(detail.btnImportar->isEnabled());
-        EXPECT_FALSE(detail.abrindoQueryProduto);
+        EXPECT_FALSE(detail.day().loading());
     }
 
     // Imports the product workbook over today's day of company 1.
@@ -90,22 +90,23 @@ protected:
             EXPECT_EQ(productQuota(day, 4), 0) << "empty quantity";
             EXPECT_EQ(productQuota(day, 5), untouched) << "decimal code";
 
-            ASSERT_EQ(detail.cds_Inconsistencias.recordCount(), 1);
-            detail.cds_Inconsistencias.first();
+            ASSERT_EQ(detail.day().cds_Inconsistencias.recordCount(), 1);
+            detail.day().cds_Inconsistencias.first();
             for (const auto& [field, value] :
                  std::initializer_list<std::pair<const char*, double>>{{"CODIGO_PRODUTO", 1001},
                                                                        {"QUANTIDADE", 15},
                                                                        {"PESO", 7},
                                                                        {"QUANTIDADE_VENDA", 20},
                                                                        {"PESO_VENDA", 4}})
-                EXPECT_EQ(detail.cds_Inconsistencias.fieldByName(QString::fromLatin1(field)).asFloat(), value)
+                EXPECT_EQ(detail.day().cds_Inconsistencias.fieldByName(QString::fromLatin1(field)).asFloat(),
+                          value)
                     << field;
             EXPECT_FALSE(detail.btnVisualizar->isHidden());
             EXPECT_EQ(prompts.messages, (QStringList{kOverwriteQuestion, kShortItems}))
                 << prompts.messages.join(" | ").toStdString();
             // The screen was reloaded before the message.
-            ASSERT_TRUE(detail.Q_Produto.locate("CODIGO_PRODUTO", {1002.0}));
-            EXPECT_EQ(detail.Q_Produto.fieldByName("QUANTIDADE").asFloat(), 40);
+            ASSERT_TRUE(detail.day().Q_Produto.locate("CODIGO_PRODUTO", {1002.0}));
+            EXPECT_EQ(detail.day().Q_Produto.fieldByName("QUANTIDADE").asFloat(), 40);
             expectScreenUsable(detail);
         });
     }
@@ -119,10 +120,10 @@ TEST_F(ImportScreen, TitledProductWorkbookWritesItsRowsAndListsTheShortOnes) {
     importProducts("product_titled.xls");
 }
 
-TEST_F(ImportScreen, AnsweringNoWritesNothingFromTheWorkbookButStillRunsTheClosingSteps) {
+TEST_F(ImportScreen, AnsweringNoWritesNothing) {
     const double day = dayOf(1, "data = current_date and id_campanha_fifo is null");
     const double before = productQuota(day, 2);
-    // A sold figure no order gives: the empty-quota block recounts it from the orders.
+    // A sold figure no order gives: any recount from the orders would change it.
     host.exec("update vorta_ven.disponibilidade_produto set quantidade_venda = 12345"
               " where sequencial_produto = 2 and id_disponibilidade_venda = " +
               id(day));
@@ -131,7 +132,7 @@ TEST_F(ImportScreen, AnsweringNoWritesNothingFromTheWorkbookButStillRunsTheClosi
         EXPECT_EQ(prompts.messages, QStringList{kOverwriteQuestion})
             << prompts.messages.join(" | ").toStdString();
         EXPECT_EQ(productQuota(day, 2), before);
-        EXPECT_NE(productQuota(day, 2, "quantidade_venda"), 12345);
+        EXPECT_EQ(productQuota(day, 2, "quantidade_venda"), 12345);
         EXPECT_TRUE(detail.btnVisualizar->isHidden());
         expectScreenUsable(detail);
     });

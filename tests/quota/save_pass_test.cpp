@@ -104,7 +104,7 @@ TEST_P(SaveWhatTheGridShows, AndClearTheUnsoldUnlistedQuotas) {
             detail.ckbFiltrosDinamicos->click();
         ASSERT_EQ(detail.ckbFiltrosDinamicos->isChecked(), c.dynamicFilters);
         if (c.line) {
-            ASSERT_LT(positionOf(detail.Q_Produto, "SEQUENCIAL_PRODUTO", 51), 0);
+            ASSERT_LT(positionOf(detail.day().Q_Produto, "SEQUENCIAL_PRODUTO", 51), 0);
         }
         for (const auto& [product, quota] : c.typed)
             ASSERT_TRUE(typeProductQuota(detail, product, quota)) << product;
@@ -151,9 +151,9 @@ TEST_F(SavePass, TheButtonSavesAndClosesAReloadSavesAndKeepsTheScreenOpen) {
                 detail.ckbFiltrosDinamicos->click(); // reloads the rows
             EXPECT_EQ(detail.isVisible(), !c.byButton) << c.how;
             if (!c.byButton) {
-                EXPECT_FALSE(detail.Q_Produto.updatesPending());
-                EXPECT_EQ(shown(*detail.grdProdutos, positionOf(detail.Q_Produto, "SEQUENCIAL_PRODUTO", 2),
-                                "QUANTIDADE"),
+                EXPECT_FALSE(detail.day().Q_Produto.updatesPending());
+                EXPECT_EQ(shown(*detail.grdProdutos,
+                                positionOf(detail.day().Q_Produto, "SEQUENCIAL_PRODUTO", 2), "QUANTIDADE"),
                           QString::number(c.quota));
             }
         });
@@ -173,7 +173,7 @@ TEST_F(SavePass, AQuotaBelowSoldAndCampaignIsWrittenAndListedOnce) {
         detail.B_Grava->click();
         EXPECT_FALSE(detail.btnVisualizar->isHidden());
         QStringList listed;
-        db::Dataset& list = detail.cds_Inconsistencias;
+        db::Dataset& list = detail.day().cds_Inconsistencias;
         auto number = [&list](const char* field) { return list.fieldByName(QLatin1String(field)).asFloat(); };
         for (list.first(); !list.eof(); list.next())
             listed.append(QStringLiteral("%1 %2/%3 %4/%5 %6/%7")
@@ -221,14 +221,17 @@ TEST_F(SavePass, AWriteThatFailsRollsTheWholePassBackAndReachesTheErrorWindow) {
         detail.B_Grava->click();
         // The screen stays open with what was typed.
         EXPECT_TRUE(detail.isVisible());
-        EXPECT_TRUE(detail.Q_Produto.updatesPending());
-        EXPECT_EQ(
-            shown(*detail.grdProdutos, positionOf(detail.Q_Produto, "SEQUENCIAL_PRODUTO", 51), "QUANTIDADE"),
-            "20");
-        EXPECT_GE(positionOf(detail.Q_Produto, "SEQUENCIAL_PRODUTO", 52), 0); // the pass's filter is gone
+        EXPECT_TRUE(detail.day().Q_Produto.updatesPending());
+        EXPECT_EQ(shown(*detail.grdProdutos, positionOf(detail.day().Q_Produto, "SEQUENCIAL_PRODUTO", 51),
+                        "QUANTIDADE"),
+                  "20");
+        EXPECT_GE(positionOf(detail.day().Q_Produto, "SEQUENCIAL_PRODUTO", 52),
+                  0); // the pass's filter is gone
         EXPECT_TRUE(detail.pnlAguarde->isHidden());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_FALSE(session.connection.inTransaction());
+        // Leaving, the typed quotas are given up.
+        prompts.answers = {ui::Answer::No};
     });
     EXPECT_EQ(reported, "Produto 2 recusado.");
     EXPECT_EQ(quotasOf(970), before);

@@ -1,4 +1,4 @@
-#include "ui/display_format.h"
+#include "db/display_format.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -28,25 +28,25 @@ TEST(DisplayFormat, PatternsFollowTheLocalesSeparators) {
         {12.5, "0.##", "12,5", "12.5"},
     };
     for (const FormatCase& c : cases) {
-        EXPECT_EQ(ui::formatNumber(c.value, c.pattern, brazil), QString::fromUtf8(c.brazilian)) << c.pattern;
-        EXPECT_EQ(ui::formatNumber(c.value, c.pattern, usa), QString::fromUtf8(c.american)) << c.pattern;
+        EXPECT_EQ(db::formatNumber(c.value, c.pattern, brazil), QString::fromUtf8(c.brazilian)) << c.pattern;
+        EXPECT_EQ(db::formatNumber(c.value, c.pattern, usa), QString::fromUtf8(c.american)) << c.pattern;
     }
 }
 
 TEST(DisplayFormat, DatesShowTheTimeOnlyWhenThereIsOne) {
-    EXPECT_EQ(ui::displayText(QDateTime(QDate(2026, 12, 16), QTime(0, 0)), {}), "16/12/2026");
-    EXPECT_EQ(ui::displayText(QDateTime(QDate(2026, 12, 16), QTime(9, 5, 3)), {}), "16/12/2026 09:05:03");
-    EXPECT_EQ(ui::displayText(QVariant(), "###,###,##0"), "");
+    EXPECT_EQ(db::displayText(QDateTime(QDate(2026, 12, 16), QTime(0, 0)), {}), "16/12/2026");
+    EXPECT_EQ(db::displayText(QDateTime(QDate(2026, 12, 16), QTime(9, 5, 3)), {}), "16/12/2026 09:05:03");
+    EXPECT_EQ(db::displayText(QVariant(), "###,###,##0"), "");
 }
 
 TEST(DisplayFormat, NumbersReadWithTheLocalesSeparatorsOrPlainly) {
     const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
     bool ok = false;
-    EXPECT_EQ(ui::readNumber("1.234,5", &ok, brazil), 1234.5);
+    EXPECT_EQ(db::readNumber("1.234,5", &ok, brazil), 1234.5);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(ui::readNumber(" 12.5 ", &ok, brazil), 12.5);
+    EXPECT_EQ(db::readNumber(" 12.5 ", &ok, brazil), 12.5);
     EXPECT_TRUE(ok);
-    ui::readNumber("doze", &ok, brazil);
+    db::readNumber("doze", &ok, brazil);
     EXPECT_FALSE(ok);
 }
 
@@ -60,17 +60,17 @@ TEST(DisplayFormat, ShownNumbersAreWhatReadingTheTextBackGives) {
         for (const char* pattern : patterns)
             for (const double value : values) {
                 bool ok = false;
-                const double read = ui::readNumber(ui::displayText(value, pattern, locale), &ok, locale);
+                const double read = db::readNumber(db::displayText(value, pattern, locale), &ok, locale);
                 ASSERT_TRUE(ok);
-                const std::optional<double> shown = ui::shownNumber(value, pattern);
+                const std::optional<double> shown = db::shownNumber(value, pattern);
                 ASSERT_TRUE(shown.has_value());
                 EXPECT_EQ(*shown, read) << locale.name().toStdString() << " '" << pattern << "' " << value;
                 EXPECT_FALSE(std::signbit(*shown) && *shown == 0) << "negative zero";
             }
     // Not shown as a plain number: the caller reads the text.
-    EXPECT_FALSE(ui::shownNumber(QVariant(), "###,###,##0"));
-    EXPECT_FALSE(ui::shownNumber(QStringLiteral("12"), "###,###,##0"));
-    EXPECT_FALSE(ui::shownNumber(1234, "Total:,0"));
+    EXPECT_FALSE(db::shownNumber(QVariant(), "###,###,##0"));
+    EXPECT_FALSE(db::shownNumber(QStringLiteral("12"), "###,###,##0"));
+    EXPECT_FALSE(db::shownNumber(1234, "Total:,0"));
 }
 
 } // namespace

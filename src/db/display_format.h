@@ -5,7 +5,7 @@
 #include <QVariant>
 #include <optional>
 
-namespace ui {
+namespace db {
 
 // Formats a number with a display pattern of the kind the screens use: "###,###,##0"
 // (whole units with thousands separators), "###,###,##0.000" (three decimals), "Total:,0"
@@ -27,4 +27,4 @@ std::optional<double> shownNumber(const QVariant& value, const QString& pattern)
 // written plainly ("1234.5"). False in ok when it is not a number.
 double readNumber(const QString& text, bool* ok, const QLocale& locale = QLocale());
 
-} // namespace ui
+} // namespace db

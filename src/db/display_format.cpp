@@ -1,13 +1,13 @@
 #include "display_format.h"
 
-#include "db/field.h"
+#include "field.h"
 
 #include <QDateTime>
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
-namespace ui {
+namespace db {
 
 namespace {
 
@@ -112,4 +112,4 @@ double readNumber(const QString& text, bool* ok, const QLocale& locale) {
     return read ? value : 0.0;
 }
 
-} // namespace ui
+} // namespace db

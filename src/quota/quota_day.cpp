@@ -1,0 +1,500 @@
+#include "quota_day.h"
+
+#include "data/common_routines.h"
+#include "db/connection.h"
+#include "db/display_format.h"
+#include "db/pipeline.h"
+#include "db/transaction.h"
+#include "quota_day_progress.h"
+#include "quota_lists.h"
+#include "quota_statements.h"
+
+#include <QCoreApplication>
+#include <QScopeGuard>
+#include <algorithm>
+#include <numeric>
+#include <stdexcept>
+
+namespace quota {
+
+namespace {
+
+constexpr int kKeepList = 10;
+constexpr int kBreakdownKeys = 11;
+
+const QString kQuantity = QStringLiteral("###,###,##0");
+const QString kWeight = QStringLiteral("###,###,##0.000");
+
+bool editing(const db::Dataset& rows) {
+    return rows.state() == db::DatasetState::Edit || rows.state() == db::DatasetState::Insert;
+}
+
+// A value as the grid shows it: quantities in whole units, weights to three decimals, read
+// back as the number that text reads as.
+double displayed(const db::Dataset& rows, int position, const QString& field, const QString& format = {}) {
+    const QVariant value = rows.valueAt(position, rows.fieldByName(field).index());
+    if (const std::optional<double> shown = db::shownNumber(value, format))
+        return *shown;
+    const QString text = db::displayText(value, format);
+    bool ok = false;
+    const double read = db::readNumber(text, &ok);
+    if (!ok)
+        throw std::runtime_error(QCoreApplication::translate("TF_CotaEstoqueComercialDetalhe",
+                                                             "'%1' não é um valor numérico válido")
+                                     .arg(text)
+                                     .toStdString());
+    return read;
+}
+
+void empty(db::Dataset& list) {
+    list.close();
+    list.open();
+}
+
+} // namespace
+
+QuotaDay::QuotaDay(db::Connection& connection, DayHooks hooks)
+    : Q_Parametros(connection), Q_VerificaCotaPosterior(connection), Q_Produto(connection),
+      Q_LinhaProduto(connection), Q_RegiaoVenda(connection), Q_SetorVenda(connection),
+      Q_ExcluiProduto(connection), Q_AtualizaProduto(connection), Q_ExcluiRegiao(connection),
+      Q_AtualizaRegiao(connection), Q_ExcluiSetor(connection), Q_AtualizaSetor(connection),
+      Q_AtualizaCotaVazia(connection), Q_AtualizaCotaVaziaRegiao(connection),
+      Q_AtualizaCotaVaziaSetor(connection), connection_(connection), hooks_(std::move(hooks)) {
+    Q_Parametros.setSql(companyParameters());
+    Q_VerificaCotaPosterior.setSql(dayLockTest());
+    Q_LinhaProduto.setSql(activeProductLines());
+    Q_Produto.setSql(productQuotas());
+    Q_Produto.setUpdateObject(&Upd_Produto);
+    Q_Produto.beforeOpen = [this](db::Dataset&) { Q_ProdutoBeforeOpen(); };
+    Q_Produto.afterScroll = [this](db::Dataset&) { Q_ProdutoAfterScroll(); };
+    Q_Produto.beforePost = [this](db::Dataset&) { Q_ProdutoBeforePost(); };
+    Q_RegiaoVenda.setSql(regionQuotas());
+    Q_RegiaoVenda.setUpdateObject(&Upd_RegiaoVenda);
+    Q_RegiaoVenda.beforePost = [this](db::Dataset&) { Q_RegiaoVendaBeforePost(); };
+    Q_SetorVenda.setSql(sectorQuotas());
+    Q_SetorVenda.setUpdateObject(&UPD_SetorVenda);
+    Q_SetorVenda.beforePost = [this](db::Dataset&) { Q_SetorVendaBeforePost(); };
+    const std::pair<db::Query*, QStringList> statements[] = {
+        {&Q_ExcluiProduto, clearUnlistedProducts()},    {&Q_AtualizaProduto, writeProductQuota()},
+        {&Q_ExcluiRegiao, deleteUnlistedByRegion()},    {&Q_AtualizaRegiao, writeRegionQuota()},
+        {&Q_ExcluiSetor, deleteUnlistedBySector()},     {&Q_AtualizaSetor, writeSectorQuota()},
+        {&Q_AtualizaCotaVazia, fillSoldFromOrders()},   {&Q_AtualizaCotaVaziaRegiao, fillEmptyRegions()},
+        {&Q_AtualizaCotaVaziaSetor, fillEmptySectors()}};
+    for (const auto& [statement, text] : statements)
+        statement->setSql(text);
+    cds_Atualizacao.setFieldDefs(pendingWriteFields());
+    cds_Atualizacao.open();
+    cds_Inconsistencias.setFieldDefs(inconsistencyFields());
+    cds_Inconsistencias.open();
+}
+
+QuotaDay::~QuotaDay() {
+    for (db::Dataset* rows : std::initializer_list<db::Dataset*>{&Q_Produto, &Q_RegiaoVenda, &Q_SetorVenda}) {
+        rows->beforeOpen = nullptr;
+        rows->afterScroll = nullptr;
+        rows->beforePost = nullptr;
+    }
+}
+
+double QuotaDay::dayId() const {
+    return dayRecord_->fieldByName(QStringLiteral("Código")).asFloat();
+}
+
+double QuotaDay::company() const {
+    return dayRecord_->fieldByName(QStringLiteral("Empresa")).asFloat();
+}
+
+QString QuotaDay::modoSegmentacao() const {
+    return Q_Parametros.isActive() && !Q_Parametros.isEmpty()
+               ? Q_Parametros.fieldByName(QStringLiteral("COTA_ESTOQUE_SEGMENTAR")).asString()
+               : QString();
+}
+
+bool QuotaDay::breakdownMode() const {
+    const QString mode = modoSegmentacao();
+    return mode.startsWith(u'R') || mode.startsWith(u'S');
+}
+
+bool QuotaDay::regionMode() const {
+    return modoSegmentacao().startsWith(u'R');
+}
+
+DayState QuotaDay::open() {
+    Q_Parametros.close();
+    Q_Parametros.param(QStringLiteral("codigo_empresa")).setFloat(company());
+    Q_Parametros.open();
+    const QDate date = dayRecord_->fieldByName(QStringLiteral("Data")).asDateTime().date();
+    const bool ownDate = !Q_Parametros.isEmpty() &&
+                         Q_Parametros.fieldByName(QStringLiteral("tipo_validacao_cota")).asString() == "D";
+    vDataCota = QDateTime(ownDate ? date : DataServidor(connection_).date(), QTime(0, 0));
+
+    Q_VerificaCotaPosterior.close();
+    Q_VerificaCotaPosterior.param(QStringLiteral("codigo_empresa")).setFloat(company());
+    Q_VerificaCotaPosterior.param(QStringLiteral("data")).setDate(date);
+    Q_VerificaCotaPosterior.param(QStringLiteral("id_disponibilidade_venda")).setFloat(dayId());
+    Q_VerificaCotaPosterior.open();
+    // A campaign day is never locked by the test, and is read-only all the same.
+    if (!dayRecord_->fieldByName(QStringLiteral("ID_CAMPANHA_FIFO")).isNull())
+        state_ = DayState::Campaign;
+    else
+        state_ = Q_VerificaCotaPosterior.isEmpty() ? DayState::Open : DayState::Locked;
+
+    if (!breakdownMode()) {
+        Q_RegiaoVenda.close();
+        Q_SetorVenda.close();
+    }
+    emptyLists();
+    return state_;
+}
+
+void QuotaDay::emptyLists() {
+    empty(cds_Atualizacao);
+    empty(cds_Inconsistencias);
+}
+
+void QuotaDay::load(const LoadOptions& options) {
+    {
+        abrindoQueryProduto = true;
+        const auto loaded = qScopeGuard([this] { abrindoQueryProduto = false; });
+        Progress progress(progress_, Stage::Loading);
+        Q_Produto.close();
+        progress.step(15);
+        Q_Produto.param(QStringLiteral("TIPO_COTACAO")).setText(modoSegmentacao());
+        Q_Produto.param(QStringLiteral("SEQUENCIAL_LINHA")).setInteger(options.line);
+        Q_Produto.open();
+        progress.step(33);
+        if (options.fetchAll) {
+            progress.stage(Stage::PreparingFilters);
+            Q_Produto.last();
+            Q_Produto.first();
+        }
+        progress.step(66);
+    }
+    openBreakdown();
+}
+
+void QuotaDay::Q_ProdutoBeforeOpen() {
+    Q_Produto.param(QStringLiteral("ID_DISPONIBILIDADE_VENDA")).setFloat(dayId());
+    Q_Produto.param(QStringLiteral("ID_CAMPANHA_FIFO"))
+        .setFloat(dayRecord_->fieldByName(QStringLiteral("ID_CAMPANHA_FIFO")).asFloat());
+    Q_Produto.param(QStringLiteral("VIGENCIA_FINAL"))
+        .setDateTime(dayRecord_->fieldByName(QStringLiteral("Data")).asDateTime());
+    Q_Produto.param(QStringLiteral("CODIGO_EMPRESA")).setFloat(company());
+}
+
+void QuotaDay::Q_ProdutoAfterScroll() {
+    if (!abrindoQueryProduto)
+        openBreakdown();
+}
+
+void QuotaDay::Q_ProdutoBeforePost() {
+    db::Field& quantity = Q_Produto.fieldByName(QStringLiteral("QUANTIDADE"));
+    const double sold = Q_Produto.fieldByName(QStringLiteral("QUANTIDADE_VENDA")).asFloat();
+    if (quantity.oldValue().toDouble() > 0 && !quantity.isNull() && quantity.asFloat() == 0 && sold > 0) {
+        if (hooks_.tell)
+            hooks_.tell(Notice::ZeroQuotaTakesSold);
+        quantity.setFloat(sold);
+    }
+    {
+        db::Query weight(connection_);
+        weight.setSql(productWeight());
+        weight.param(QStringLiteral("QUANTIDADE")).setFloat(quantity.asFloat());
+        weight.param(QStringLiteral("SEQUENCIAL_PRODUTO"))
+            .setFloat(Q_Produto.fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).asFloat());
+        weight.open();
+        if (!weight.isEmpty())
+            Q_Produto.fieldByName(QStringLiteral("PESO"))
+                .setValue(weight.fieldByName(QStringLiteral("PESO_CALCULADO")).value());
+    }
+    const auto number = [this](const char* field) {
+        return Q_Produto.fieldByName(QLatin1String(field)).asFloat();
+    };
+    Q_Produto.fieldByName(QStringLiteral("QUANTIDADE_DISPO"))
+        .setFloat(number("QUANTIDADE") - number("QUANTIDADE_CAMPANHA") - number("QUANTIDADE_VENDA"));
+    Q_Produto.fieldByName(QStringLiteral("PESO_DISPO"))
+        .setFloat(number("PESO") - number("PESO_CAMPANHA") - number("PESO_VENDA"));
+}
+
+std::vector<std::pair<int, QString>> QuotaDay::productLines() {
+    Q_LinhaProduto.close();
+    Q_LinhaProduto.open();
+    std::vector<std::pair<int, QString>> lines;
+    const int key = Q_LinhaProduto.fieldByName(QStringLiteral("sequencial_linha")).index();
+    const int description = Q_LinhaProduto.fieldByName(QStringLiteral("descricao")).index();
+    for (int row = 0; row < Q_LinhaProduto.recordCount(); ++row)
+        lines.emplace_back(Q_LinhaProduto.valueAt(row, key).toInt(),
+                           Q_LinhaProduto.valueAt(row, description).toString());
+    return lines;
+}
+
+bool QuotaDay::hasUnsavedQuotas() const {
+    return Q_Produto.isActive() && (Q_Produto.updatesPending() || editing(Q_Produto));
+}
+
+void QuotaDay::discardUnsavedQuotas() {
+    if (!Q_Produto.isActive())
+        return;
+    if (editing(Q_Produto))
+        Q_Produto.cancel();
+    Q_Produto.cancelUpdates();
+}
+
+void QuotaDay::saveDayRecord() {
+    if (hooks_.saveDayRecord)
+        hooks_.saveDayRecord();
+}
+
+void QuotaDay::bindDay(db::Query& statement) {
+    statement.close();
+    statement.param(QStringLiteral("V_ID_DISPONIBILIDADE_VENDA")).setFloat(dayId());
+    if (statement.paramNames().contains(QStringLiteral("V_CODIGO_EMPRESA"), Qt::CaseInsensitive))
+        statement.param(QStringLiteral("V_CODIGO_EMPRESA")).setFloat(company());
+    if (statement.paramNames().contains(QStringLiteral("DATA_COTA"), Qt::CaseInsensitive))
+        statement.param(QStringLiteral("DATA_COTA")).setDateTime(vDataCota);
+}
+
+void QuotaDay::dropUnfinishedRow() {
+    // A row that cannot be read is left out of the pass, with what was begun for it.
+    for (db::Dataset* list : {&cds_Inconsistencias, &cds_Atualizacao})
+        if (editing(*list))
+            list->cancel();
+}
+
+void QuotaDay::saveQuotas(const SaveOptions& options) {
+    if (Q_Produto.isActive() && editing(Q_Produto))
+        Q_Produto.post();
+    saveDayRecord();
+    db::Transaction transaction(connection_);
+    AtualizaCotaProdutos(options);
+    transaction.commit();
+    if (Q_Produto.isActive())
+        Q_Produto.commitUpdates();
+}
+
+void QuotaDay::AtualizaCotaProdutos(const SaveOptions& options) {
+    Progress progress(progress_, Stage::FilteringProducts);
+    progress.step(15);
+    LimpaClausulaIn(connection_, kKeepList);
+    emptyLists();
+    std::vector<int> order;
+    if (options.order) {
+        order = *options.order;
+    } else if (Q_Produto.isActive()) {
+        order.resize(static_cast<std::size_t>(Q_Produto.recordCount()));
+        std::iota(order.begin(), order.end(), 0);
+    }
+    const int quotaField =
+        Q_Produto.isActive() ? Q_Produto.fieldByName(QStringLiteral("QUANTIDADE")).index() : -1;
+    // The keep list and the product writes go out pipelined: the order and the outcome of
+    // every write stay those of running them one by one.
+    db::Pipeline keepList(connection_);
+    std::vector<int> rowsNotKept;
+    for (const int position : order) {
+        // Quotas below 0, empty ones, and 0 when only positive quotas count, are not written.
+        const QVariant quota = Q_Produto.valueAt(position, quotaField);
+        if (quota.isNull() || quota.toDouble() < 0 || (options.positiveOnly && quota.toDouble() == 0))
+            continue;
+        try {
+            const double cota = displayed(Q_Produto, position, "QUANTIDADE", kQuantity);
+            const double venda = displayed(Q_Produto, position, "QUANTIDADE_VENDA", kQuantity);
+            const double campanha = displayed(Q_Produto, position, "QUANTIDADE_CAMPANHA", kQuantity);
+            const double peso = displayed(Q_Produto, position, "PESO", kWeight);
+            const double codigo = displayed(Q_Produto, position, "CODIGO_PRODUTO");
+            const double produto = displayed(Q_Produto, position, "SEQUENCIAL_PRODUTO");
+            if (cota < venda + campanha &&
+                !cds_Inconsistencias.locate(QStringLiteral("CODIGO_PRODUTO"), {codigo})) {
+                cds_Inconsistencias.append();
+                cds_Inconsistencias.fieldByName("CODIGO_PRODUTO").setFloat(codigo);
+                cds_Inconsistencias.fieldByName("QUANTIDADE").setFloat(cota);
+                cds_Inconsistencias.fieldByName("PESO").setFloat(peso);
+                cds_Inconsistencias.fieldByName("QUANTIDADE_VENDA").setFloat(venda);
+                cds_Inconsistencias.fieldByName("PESO_VENDA")
+                    .setFloat(displayed(Q_Produto, position, "PESO_VENDA", kWeight));
+                cds_Inconsistencias.fieldByName("QUANTIDADE_CAMPANHA").setFloat(campanha);
+                cds_Inconsistencias.fieldByName("PESO_CAMPANHA")
+                    .setFloat(displayed(Q_Produto, position, "PESO_CAMPANHA", kWeight));
+                cds_Inconsistencias.post();
+            }
+            // A product whose keep-list insert fails is left out of the writes, as it is when
+            // its row cannot be read.
+            const int updateRow = cds_Atualizacao.recordCount();
+            InsereClausulaIn(
+                keepList, kKeepList, produto,
+                [&rowsNotKept, updateRow](const db::DatabaseError&) { rowsNotKept.push_back(updateRow); });
+            cds_Atualizacao.append();
+            cds_Atualizacao.fieldByName("SEQUENCIAL_PRODUTO").setFloat(produto);
+            cds_Atualizacao.fieldByName("QTDE_COTA").setFloat(cota);
+            cds_Atualizacao.fieldByName("PESO_COTA").setFloat(peso);
+            cds_Atualizacao.post();
+        } catch (const std::exception&) {
+            dropUnfinishedRow();
+        }
+    }
+    keepList.finish();
+    for (auto row = rowsNotKept.rbegin(); row != rowsNotKept.rend(); ++row) {
+        cds_Atualizacao.moveTo(*row);
+        cds_Atualizacao.remove();
+    }
+    progress.step(33);
+    progress.stage(Stage::UpdatingProducts);
+
+    bindDay(Q_ExcluiProduto);
+    Q_ExcluiProduto.param(QStringLiteral("V_SEQUENCIAL_LINHA")).setInteger(options.clearLine);
+    Q_ExcluiProduto.execSql();
+    db::Pipeline writes(connection_);
+    bindDay(Q_AtualizaProduto);
+    for (cds_Atualizacao.first(); !cds_Atualizacao.eof(); cds_Atualizacao.next()) {
+        Q_AtualizaProduto.param(QStringLiteral("V_SEQUENCIAL_PRODUTO"))
+            .setFloat(cds_Atualizacao.fieldByName("SEQUENCIAL_PRODUTO").asFloat());
+        Q_AtualizaProduto.param(QStringLiteral("V_QUANTIDADE"))
+            .setFloat(cds_Atualizacao.fieldByName("QTDE_COTA").asFloat());
+        Q_AtualizaProduto.param(QStringLiteral("V_PESO"))
+            .setFloat(cds_Atualizacao.fieldByName("PESO_COTA").asFloat());
+        Q_AtualizaProduto.execSql(writes);
+    }
+    writes.finish();
+    progress.step(66);
+}
+
+void QuotaDay::openBreakdown() {
+    if (!breakdownMode() || !Q_Produto.isActive())
+        return;
+    const double productQuotaId =
+        Q_Produto.isEmpty() ? 0
+                            : Q_Produto.fieldByName(QStringLiteral("ID_DISPONIBILIDADE_PRODUTO")).asFloat();
+    const bool regions = regionMode();
+    db::Query& rows = regions ? Q_RegiaoVenda : Q_SetorVenda;
+    rows.close();
+    if (!regions)
+        rows.param(QStringLiteral("CODIGO_EMPRESA")).setFloat(company());
+    rows.param(QStringLiteral("ID_DISPONIBILIDADE_PRODUTO")).setFloat(productQuotaId);
+    rows.open();
+    if (hooks_.breakdownOpened)
+        hooks_.breakdownOpened();
+}
+
+void QuotaDay::postBreakdownRow(bool regions) {
+    db::Query& row = regions ? Q_RegiaoVenda : Q_SetorVenda;
+    const QString key =
+        regions ? QStringLiteral("SEQUENCIAL_REGIAO_VENDA") : QStringLiteral("SEQUENCIAL_SETOR_VENDA");
+    saveDayRecord();
+    const double product = Q_Produto.fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).asFloat();
+    db::Query& write = regions ? Q_AtualizaRegiao : Q_AtualizaSetor;
+    bindDay(write);
+    write.param(QStringLiteral("V_SEQUENCIAL_PRODUTO")).setFloat(product);
+    write.param("V_" + key).setFloat(row.fieldByName(key).asFloat());
+    write.param(QStringLiteral("V_QUANTIDADE"))
+        .setFloat(row.fieldByName(QStringLiteral("QUANTIDADE_INICIAL")).asFloat());
+    write.execSql();
+
+    const double day = dayId();
+    AtualizaTotaisProduto(day, product);
+
+    db::Query refreshed(connection_);
+    refreshed.setSql(regions ? regionRow() : sectorRow());
+    refreshed.param(QStringLiteral("V_ID_DISPONIBILIDADE_VENDA")).setFloat(day);
+    refreshed.param(QStringLiteral("V_SEQUENCIAL_PRODUTO")).setFloat(product);
+    refreshed.param("V_" + key).setFloat(row.fieldByName(key).asFloat());
+    refreshed.open();
+    if (refreshed.isEmpty())
+        return;
+    for (const char* field :
+         {"PESO_INICIAL", "VENDIDO", "PESO_VENDIDO", "QUANTIDADE_DISPONIVEL", "PESO_DISPONIVEL"})
+        row.fieldByName(QLatin1String(field)).setValue(refreshed.fieldByName(QLatin1String(field)).value());
+}
+
+void QuotaDay::AtualizaTotaisProduto(double ID_DISPONIBILIDADE_VENDA, double SEQUENCIAL_PRODUTO) {
+    db::Query totals(connection_);
+    totals.setSql(regionMode() ? regionTotals() : sectorTotals());
+    totals.param(QStringLiteral("ID_DISPONIBILIDADE_VENDA")).setFloat(ID_DISPONIBILIDADE_VENDA);
+    totals.param(QStringLiteral("SEQUENCIAL_PRODUTO")).setFloat(SEQUENCIAL_PRODUTO);
+    totals.open();
+    if (totals.isEmpty())
+        return;
+    abrindoQueryProduto = true;
+    const auto done = qScopeGuard([this] { abrindoQueryProduto = false; });
+    Q_Produto.edit();
+    for (const char* field :
+         {"QUANTIDADE", "PESO", "QUANTIDADE_VENDA", "PESO_VENDA", "QUANTIDADE_DISPO", "PESO_DISPO"})
+        Q_Produto.fieldByName(QLatin1String(field))
+            .setValue(totals.fieldByName(QLatin1String(field)).value());
+    db::Field& productQuotaId = Q_Produto.fieldByName(QStringLiteral("ID_DISPONIBILIDADE_PRODUTO"));
+    if (productQuotaId.isNull() || productQuotaId.asFloat() == 0)
+        productQuotaId.setValue(totals.fieldByName(QStringLiteral("ID_DISPONIBILIDADE_PRODUTO")).value());
+    Q_Produto.post();
+}
+
+void QuotaDay::rebuildBreakdown(bool regions) {
+    db::Query& rows = regions ? Q_RegiaoVenda : Q_SetorVenda;
+    const QString key =
+        regions ? QStringLiteral("SEQUENCIAL_REGIAO_VENDA") : QStringLiteral("SEQUENCIAL_SETOR_VENDA");
+    const QString name = regions ? QStringLiteral("NOME_REGIAO_VENDA") : QStringLiteral("NOME_SETOR_VENDA");
+    LimpaClausulaIn(connection_, kKeepList);
+    emptyLists();
+    const double product = Q_Produto.fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).asFloat();
+    const double code = Q_Produto.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asFloat();
+    // The rows with a quota above 0, by name as the breakdown grid lists them.
+    std::vector<int> order;
+    if (rows.isActive()) {
+        const int quota = rows.fieldByName(QStringLiteral("QUANTIDADE_INICIAL")).index();
+        const int nameField = rows.fieldByName(QStringLiteral("NOME")).index();
+        for (int position = 0; position < rows.recordCount(); ++position) {
+            const QVariant value = rows.valueAt(position, quota);
+            if (!value.isNull() && value.toDouble() > 0)
+                order.push_back(position);
+        }
+        std::stable_sort(order.begin(), order.end(), [&](int left, int right) {
+            return QString::localeAwareCompare(rows.valueAt(left, nameField).toString(),
+                                               rows.valueAt(right, nameField).toString()) < 0;
+        });
+    }
+    for (const int position : order) {
+        try {
+            const double inicial = displayed(rows, position, "QUANTIDADE_INICIAL", kQuantity);
+            const double vendido = displayed(rows, position, "VENDIDO", kQuantity);
+            const double part = displayed(rows, position, key);
+            if (inicial < vendido && !cds_Inconsistencias.locate("CODIGO_PRODUTO;" + key, {code, part})) {
+                cds_Inconsistencias.append();
+                cds_Inconsistencias.fieldByName("CODIGO_PRODUTO").setFloat(code);
+                cds_Inconsistencias.fieldByName("DESCRICAO_PRODUTO")
+                    .setValue(Q_Produto.fieldByName(QStringLiteral("DESCRICAO")).value());
+                cds_Inconsistencias.fieldByName("QUANTIDADE").setFloat(inicial);
+                cds_Inconsistencias.fieldByName("PESO").setFloat(
+                    displayed(rows, position, "PESO_INICIAL", kWeight));
+                cds_Inconsistencias.fieldByName("QUANTIDADE_VENDA").setFloat(vendido);
+                cds_Inconsistencias.fieldByName("PESO_VENDA")
+                    .setFloat(displayed(rows, position, "PESO_VENDIDO", kWeight));
+                cds_Inconsistencias.fieldByName(key).setFloat(part);
+                cds_Inconsistencias.fieldByName(name).setValue(
+                    rows.valueAt(position, rows.fieldByName("NOME").index()));
+                cds_Inconsistencias.post();
+            }
+            InsereClausulaIn(connection_, kKeepList, product);
+            InsereClausulaIn(connection_, kBreakdownKeys, part);
+            cds_Atualizacao.append();
+            cds_Atualizacao.fieldByName("SEQUENCIAL_PRODUTO").setFloat(product);
+            cds_Atualizacao.fieldByName(key).setFloat(part);
+            cds_Atualizacao.fieldByName("QTDE_COTA").setFloat(inicial);
+            cds_Atualizacao.fieldByName("PESO_COTA")
+                .setFloat(displayed(rows, position, "PESO_INICIAL", kWeight));
+            cds_Atualizacao.post();
+        } catch (const std::exception&) {
+            dropUnfinishedRow();
+        }
+    }
+    db::Query& clear = regions ? Q_ExcluiRegiao : Q_ExcluiSetor;
+    bindDay(clear);
+    clear.execSql();
+    db::Query& write = regions ? Q_AtualizaRegiao : Q_AtualizaSetor;
+    for (cds_Atualizacao.first(); !cds_Atualizacao.eof(); cds_Atualizacao.next()) {
+        bindDay(write);
+        write.param(QStringLiteral("V_SEQUENCIAL_PRODUTO"))
+            .setFloat(cds_Atualizacao.fieldByName("SEQUENCIAL_PRODUTO").asFloat());
+        write.param("V_" + key).setFloat(cds_Atualizacao.fieldByName(key).asFloat());
+        write.param(QStringLiteral("V_QUANTIDADE"))
+            .setFloat(cds_Atualizacao.fieldByName("QTDE_COTA").asFloat());
+        write.execSql();
+    }
+}
+
+} // namespace quota

@@ -1,0 +1,164 @@
+#pragma once
+
+#include "db/dataset.h"
+#include "db/query.h"
+#include "db/update_sql.h"
+#include "quota_day_hooks.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace quota {
+
+// The quota day as decided when it is opened.
+enum class DayState { Open, Locked, Campaign };
+
+// Which product rows a load brings.
+struct LoadOptions {
+    // The product line (sequencial_linha) to list; 0 lists every line.
+    int line = 0;
+    // Every row fetched at once rather than as the grid shows them (column filters need it).
+    bool fetchAll = false;
+};
+
+// How a save pass picks the rows it writes and what its clear-out touches.
+struct SaveOptions {
+    // Only quotas above 0 are written (dynamic filters on); otherwise 0 too.
+    bool positiveOnly = false;
+    // The line whose unlisted unsold quotas are cleared; 0 clears every line.
+    int clearLine = 0;
+    // Row positions in the order to write them; every row in the rows' order when absent.
+    std::optional<std::vector<int>> order;
+};
+
+enum class ImportOutcome {
+    Declined, // the user kept the quotas already typed: nothing written
+    Done
+};
+
+// One quota day of one company: its product rows with quota, campaign reservation, sales and
+// availability, the region or sector rows of the current product, and every operation that
+// reads or writes them. Product quotas typed into the rows stay in memory until saved;
+// region and sector quotas are written as each row is posted. It shows nothing: progress,
+// questions and the day row's own save go through the hooks.
+class QuotaDay {
+public:
+    explicit QuotaDay(db::Connection& connection, DayHooks hooks = {});
+    ~QuotaDay();
+    QuotaDay(const QuotaDay&) = delete;
+    QuotaDay& operator=(const QuotaDay&) = delete;
+
+    db::Connection& connection() const { return connection_; }
+    void setHooks(DayHooks hooks) { hooks_ = std::move(hooks); }
+    // Null: no progress is reported.
+    void setProgress(ProgressReport* report) { progress_ = report; }
+
+    // The day row: `Código`, `Data`, `Empresa`, `ID_CAMPANHA_FIFO` are read from it.
+    void setDayRecord(db::Dataset& record) { dayRecord_ = &record; }
+    double dayId() const;
+    double company() const;
+
+    // Reads the company's parameters, the reference date of the sales routines and whether
+    // the day is locked; empties the save's lists.
+    DayState open();
+    DayState state() const { return state_; }
+    // The company's segmentation mode as read by open(): 'P', 'R' or 'S'.
+    QString modoSegmentacao() const;
+    bool breakdownMode() const;
+    bool regionMode() const;
+    // The reference date of the sales routines (vDataCota).
+    const QDateTime& referenceDate() const { return vDataCota; }
+
+    // (Re)loads the product rows; never writes. Unsaved quotas are dropped: callers save or
+    // ask first. Then opens the breakdown of the current product.
+    void load(const LoadOptions& options);
+    // A load or a programmatic change of the current product row is in progress.
+    bool loading() const { return abrindoQueryProduto; }
+
+    // The active product lines as (sequencial_linha, descricao), in the lines' order.
+    std::vector<std::pair<int, QString>> productLines();
+    void closeProductLines() { Q_LinhaProduto.close(); }
+
+    bool hasUnsavedQuotas() const;
+    void discardUnsavedQuotas();
+    // The save pass: the day row first (hook), then the product quotas in one transaction;
+    // all or nothing. On success the typed quotas count as saved.
+    void saveQuotas(const SaveOptions& options);
+    // The pass itself (`AtualizaCotaProdutos`), inside the caller's transaction.
+    void AtualizaCotaProdutos(const SaveOptions& options);
+
+    // Breakdown of the current product (modes 'R' and 'S').
+    void openBreakdown();
+    // Rebuilds the day around the current product's breakdown rows above 0 (the imports'
+    // first step): other unsold quota rows are deleted.
+    void AtualizaCotaRegioes() { rebuildBreakdown(true); }
+    void AtualizaCotaSetores() { rebuildBreakdown(false); }
+    // Rolls the product's region or sector rows up into the current product row.
+    void AtualizaTotaisProduto(double ID_DISPONIBILIDADE_VENDA, double SEQUENCIAL_PRODUTO);
+
+    // Imports a workbook in the layout of the company's mode. Asks before overwriting quotas
+    // already stored; declined, nothing is written. Unsaved quotas are saved first with
+    // `pendingSave`. The inconsistency list gets the rows below what is sold.
+    ImportOutcome importWorkbook(const QString& file, const SaveOptions& pendingSave);
+    // The weight of a quantity of the product with the given code; 0 for an unknown code.
+    double CalculaPeso(double codigo, double quantidade);
+
+    // The day's rows and lists; grids bind to them.
+    db::Query Q_Parametros;
+    db::Query Q_VerificaCotaPosterior;
+    db::Query Q_Produto;
+    db::UpdateSql Upd_Produto;
+    db::Query Q_LinhaProduto;
+    db::Query Q_RegiaoVenda;
+    db::UpdateSql Upd_RegiaoVenda;
+    db::Query Q_SetorVenda;
+    db::UpdateSql UPD_SetorVenda;
+    db::Query Q_ExcluiProduto;
+    db::Query Q_AtualizaProduto;
+    db::Query Q_ExcluiRegiao;
+    db::Query Q_AtualizaRegiao;
+    db::Query Q_ExcluiSetor;
+    db::Query Q_AtualizaSetor;
+    db::Query Q_AtualizaCotaVazia;
+    db::Query Q_AtualizaCotaVaziaRegiao;
+    db::Query Q_AtualizaCotaVaziaSetor;
+    // The writes of the last pass, and the quotas below what is sold.
+    db::Dataset cds_Atualizacao;
+    db::Dataset cds_Inconsistencias;
+
+private:
+    // Dataset events of the rows.
+    void Q_ProdutoBeforeOpen();
+    void Q_ProdutoAfterScroll();
+    // The product row edit rule: zero rule, weight and availability.
+    void Q_ProdutoBeforePost();
+    // The typed region or sector quantity written at once and rolled up.
+    void Q_RegiaoVendaBeforePost() { postBreakdownRow(true); }
+    void Q_SetorVendaBeforePost() { postBreakdownRow(false); }
+    void postBreakdownRow(bool regions);
+    void rebuildBreakdown(bool regions);
+
+    void importProducts(const QString& file);
+    void importRegions(const QString& file);
+    void importSectors(const QString& file);
+    // Whether the day already holds product quota rows.
+    bool hasStoredQuotas();
+
+    void bindDay(db::Query& statement);
+    void saveDayRecord();
+    void dropUnfinishedRow();
+    void emptyLists();
+
+    db::Connection& connection_;
+    DayHooks hooks_;
+    ProgressReport* progress_ = nullptr;
+    db::Dataset* dayRecord_ = nullptr;
+    DayState state_ = DayState::Open;
+    QDateTime vDataCota;
+    bool abrindoQueryProduto = false;
+};
+
+} // namespace quota

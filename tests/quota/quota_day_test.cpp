@@ -1,0 +1,178 @@
+// The quota day without any window: what a load, a save and an import write, against the
+// demo database of the test run's server.
+#include "db/connection.h"
+#include "db/query.h"
+#include "import_workbooks.h"
+#include "quota/quota_day.h"
+#include "test_database.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+std::string id(double key) {
+    return std::to_string(static_cast<long long>(key));
+}
+
+class QuotaDayEngine : public testing::Test {
+protected:
+    void SetUp() override { connection.adopt(host.handle()); }
+
+    double number(const std::string& sql) { return QString::fromStdString(admin.scalar(sql)).toDouble(); }
+
+    double todayOf(int company) {
+        return number(
+            "select id_disponibilidade_venda from vorta_ven.disponibilidade_venda where codigo_empresa = " +
+            std::to_string(company) + " and data = current_date and id_campanha_fifo is null");
+    }
+
+    // Opens a day of a company in the engine as the detail screen does, answering its
+    // questions with `overwrite`.
+    void openDay(int company, double day) {
+        host.exec("call pkg_vorta.set_empresa(" + std::to_string(company) + ")");
+        record.setSql(
+            {QStringLiteral("select id_disponibilidade_venda \"Código\", data \"Data\","
+                            " codigo_empresa \"Empresa\", id_campanha_fifo"
+                            "  from vorta_ven.disponibilidade_venda where id_disponibilidade_venda = :dia")});
+        record.param(QStringLiteral("dia")).setFloat(day);
+        record.open();
+        quotaDay.setDayRecord(record);
+        quotaDay.setHooks({[this](quota::Question) {
+                               ++questions;
+                               return overwrite;
+                           },
+                           {},
+                           {},
+                           {}});
+        quotaDay.open();
+        quotaDay.load({});
+    }
+
+    // Types a product's quota into the day's rows, as the grid posts it.
+    void typeQuota(int product, double quantity) {
+        ASSERT_TRUE(quotaDay.Q_Produto.locate(QStringLiteral("SEQUENCIAL_PRODUTO"), {double(product)}));
+        quotaDay.Q_Produto.edit();
+        quotaDay.Q_Produto.fieldByName(QStringLiteral("QUANTIDADE")).setFloat(quantity);
+        quotaDay.Q_Produto.post();
+    }
+
+    double storedQuota(double day, int product) {
+        return number("select coalesce(max(quantidade), -1) from vorta_ven.disponibilidade_produto"
+                      " where id_disponibilidade_venda = " +
+                      id(day) + " and sequencial_produto = " + std::to_string(product));
+    }
+
+    // Every quota row of a day, products and their regions and sectors, as text.
+    std::string rowsOf(double day) {
+        return admin.scalar(
+            "select coalesce(string_agg(line, ';' order by line), '') from ("
+            " select format('p %s %s %s %s', dp.sequencial_produto, dp.quantidade, dp.peso, "
+            "dp.quantidade_venda) line"
+            "   from vorta_ven.disponibilidade_produto dp where dp.id_disponibilidade_venda = " +
+            id(day) +
+            " union all select format('r %s %s %s %s', dp.sequencial_produto, r.sequencial_regiao_venda,"
+            "        r.quantidade_inicial, r.vendido)"
+            "   from vorta_ven.disponibilidade_regiao r join vorta_ven.disponibilidade_produto dp"
+            "  using (id_disponibilidade_produto) where dp.id_disponibilidade_venda = " +
+            id(day) +
+            " union all select format('s %s %s %s %s', dp.sequencial_produto, s.sequencial_setor_venda,"
+            "        s.quantidade_inicial, s.vendido)"
+            "   from vorta_ven.disponibilidade_setor s join vorta_ven.disponibilidade_produto dp"
+            "  using (id_disponibilidade_produto) where dp.id_disponibilidade_venda = " +
+            id(day) + ") rows");
+    }
+
+    testsupport::TestDatabase database;
+    testsupport::PgConnection admin = database.connect();
+    testsupport::PgConnection host = database.connect("demo_gerente");
+    db::Connection connection;
+    db::Query record{connection};
+    quota::QuotaDay quotaDay{connection};
+    bool overwrite = true;
+    int questions = 0;
+};
+
+TEST_F(QuotaDayEngine, ALoadWritesNothingAndDropsWhatWasNotSaved) {
+    const double day = todayOf(1);
+    openDay(1, day);
+    const std::string before = rowsOf(day);
+    typeQuota(2, 777);
+    EXPECT_TRUE(quotaDay.hasUnsavedQuotas());
+    quotaDay.load({});
+    EXPECT_FALSE(quotaDay.hasUnsavedQuotas());
+    EXPECT_EQ(rowsOf(day), before);
+    ASSERT_TRUE(quotaDay.Q_Produto.locate(QStringLiteral("SEQUENCIAL_PRODUTO"), {2.0}));
+    EXPECT_NE(quotaDay.Q_Produto.fieldByName(QStringLiteral("QUANTIDADE")).asFloat(), 777);
+}
+
+TEST_F(QuotaDayEngine, ASaveLeavesNothingUnsavedSoAReloadCannotWriteItAgain) {
+    const double day = todayOf(1);
+    openDay(1, day);
+    typeQuota(2, 777);
+    quotaDay.saveQuotas({});
+    EXPECT_FALSE(quotaDay.hasUnsavedQuotas());
+    EXPECT_EQ(storedQuota(day, 2), 777);
+    // Another session changes the quota; a reload shows it and writes nothing of its own.
+    admin.exec("update vorta_ven.disponibilidade_produto set quantidade = 555 where sequencial_produto = 2"
+               " and id_disponibilidade_venda = " +
+               id(day));
+    quotaDay.load({});
+    EXPECT_EQ(storedQuota(day, 2), 555);
+}
+
+TEST_F(QuotaDayEngine, TypedQuotasAreSavedWhereTypedAndTheWorkbookGoesOnTop) {
+    const double day = todayOf(1);
+    openDay(1, day);
+    // Product 2 is in the workbook (40); product 6 is not.
+    typeQuota(2, 777);
+    typeQuota(6, 888);
+    EXPECT_EQ(quotaDay.importWorkbook(testsupport::importWorkbook("product_plain.xlsx"), {}),
+              quota::ImportOutcome::Done);
+    EXPECT_EQ(questions, 1);
+    EXPECT_FALSE(quotaDay.hasUnsavedQuotas());
+    quotaDay.load({});
+    EXPECT_EQ(storedQuota(day, 2), 40);
+    EXPECT_EQ(storedQuota(day, 6), 888);
+    // The history of product 2 ends with the workbook's quota: nothing wrote the typed one back.
+    const std::string lastChange =
+        admin.scalar("select valores1 from quorvel$aud.log_auditoria a"
+                     "  join vorta_ven.disponibilidade_produto dp on dp.id_disponibilidade_produto = a.chave"
+                     " where a.tabela = 'DISPONIBILIDADE_PRODUTO' and dp.sequencial_produto = 2"
+                     "   and dp.id_disponibilidade_venda = " +
+                     id(day) + " order by a.id_log_auditoria desc limit 1");
+    EXPECT_NE(lastChange.find("777 » 40"), std::string::npos) << lastChange;
+}
+
+struct DeclinedImport {
+    const char* layout;
+    int company;
+    const char* workbook;
+};
+
+std::string layoutName(const testing::TestParamInfo<DeclinedImport>& tested) {
+    return tested.param.layout;
+}
+
+class DeclinedImports : public QuotaDayEngine, public testing::WithParamInterface<DeclinedImport> {};
+
+TEST_P(DeclinedImports, WriteNothingAtAll) {
+    const DeclinedImport& import = GetParam();
+    const double day = todayOf(import.company);
+    openDay(import.company, day);
+    const std::string before = rowsOf(day);
+    ASSERT_FALSE(before.empty());
+    overwrite = false;
+    EXPECT_EQ(quotaDay.importWorkbook(testsupport::importWorkbook(import.workbook), {}),
+              quota::ImportOutcome::Declined);
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(rowsOf(day), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLayout, DeclinedImports,
+                         testing::Values(DeclinedImport{"Products", 1, "product_plain.xlsx"},
+                                         DeclinedImport{"Regions", 2, "region.xlsx"},
+                                         DeclinedImport{"Sectors", 3, "sector.xlsx"}),
+                         layoutName);
+
+} // namespace

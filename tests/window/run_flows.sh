@@ -1,0 +1,628 @@
+#!/usr/bin/env bash
+# Drives the quota screens in real windows, as a user would, and checks the database from
+# outside: a virtual display (Xvfb) with a window manager (openbox), the host program on a
+# private cluster, keys and clicks through xdotool, the rows read back with psql.
+#
+#   tests/window/run_flows.sh [FLOW...]     (default: every flow; --list names them)
+#
+# Each flow gets a freshly loaded demo database and prints "PASS <flow>" or
+# "FAIL <flow>: <expected vs found>"; "NOTE <flow>: ..." lines tell what was seen on the
+# way. The exit status is 1 when a flow failed. COTA_HOST picks another host program,
+# COTA_WINDOW_KEEP=1 keeps the work folder (logs, screen pictures) even when all passed.
+set -uo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+# shellcheck source=tests/window/lib.sh
+source "$here/lib.sh"
+
+all_flows=(save-open-editor close-question new-day minimise import-products import-regions-no
+  line-filter-locked)
+
+usage() {
+  echo "usage: tests/window/run_flows.sh [--list] [FLOW...]" >&2
+  echo "flows: ${all_flows[*]}" >&2
+}
+
+flows=()
+for arg in "$@"; do
+  case $arg in
+    --list) printf '%s\n' "${all_flows[@]}"; exit 0 ;;
+    -h | --help) usage; exit 0 ;;
+    *)
+      if [[ " ${all_flows[*]} " != *" $arg "* ]]; then
+        echo "unknown flow: $arg" >&2
+        usage
+        exit 2
+      fi
+      flows+=("$arg")
+      ;;
+  esac
+done
+((${#flows[@]})) || flows=("${all_flows[@]}")
+
+for tool in Xvfb openbox xdotool xwininfo xprop xwd psql; do
+  command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/deps" >&2; exit 2; }
+done
+[[ -x "$host_bin" ]] || { echo "no host program at $host_bin (build it first)" >&2; exit 2; }
+
+work=$(mktemp -d /tmp/cota-window.XXXXXX)
+failures=0
+
+cleanup() {
+  stop_host
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null
+    wait "${pids[i]}" 2>/dev/null
+  done
+  stop_cluster
+  if ((failures)) || [[ "${COTA_WINDOW_KEEP:-}" == 1 ]]; then
+    echo "logs and screen pictures: $work" >&2
+  else
+    rm -rf "$work"
+  fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+start_cluster || exit 2
+start_display || exit 2
+
+# ---------------------------------------------------------------------------------------------
+# Verdicts
+
+flow=
+flow_failed=0
+
+fail() {
+  echo "FAIL $flow: $*"
+  flow_failed=1
+  shot "$flow-failed"
+}
+
+note() { echo "NOTE $flow: $*"; }
+
+# check WHAT EXPECTED FOUND: a failure unless both are the same text.
+check() {
+  [[ "$2" == "$3" ]] || fail "$1: expected $2, found ${3:-nothing}"
+}
+
+# ---------------------------------------------------------------------------------------------
+# Database facts
+
+# The ordinary quota day of COMPANY dated DAYS from today.
+day_of() {
+  q "$db" "select id_disponibilidade_venda from vorta_ven.disponibilidade_venda
+            where codigo_empresa = $1 and data = current_date + $2 and id_campanha_fifo is null"
+}
+
+# The product shown in ROW (from 1) of the product grid of an ordinary day in mode 'P': the
+# screen lists the finished products in the order of their description.
+product_at() {
+  q "$db" "select pr.codigo_produto
+             from vorta_ven.produto pr
+             join vorta_mat.material mt on mt.codigo_material = pr.codigo_material
+                                       and mt.situacao = 'D' and mt.tipo_material = 'P'
+             join vorta_ven.linha l on l.sequencial_linha = pr.sequencial_linha
+            order by pr.descricao offset $1 - 1 limit 1"
+}
+
+# The stored quota of product CODE on DAY ("none" without a row).
+quota() {
+  local found
+  found=$(q "$db" "select trim_scale(dp.quantidade)
+                     from vorta_ven.disponibilidade_produto dp
+                     join vorta_ven.produto pr on pr.sequencial_produto = dp.sequencial_produto
+                    where dp.id_disponibilidade_venda = $1 and pr.codigo_produto = '$2'")
+  echo "${found:-none}"
+}
+
+# Every product, region and sector row of DAY, whole, in key order.
+day_rows() {
+  q "$db" "select 'P', dp.* from vorta_ven.disponibilidade_produto dp
+            where dp.id_disponibilidade_venda = $1 order by dp.id_disponibilidade_produto"
+  q "$db" "select 'R', r.* from vorta_ven.disponibilidade_regiao r
+             join vorta_ven.disponibilidade_produto dp using (id_disponibilidade_produto)
+            where dp.id_disponibilidade_venda = $1 order by r.id_disponibilidade_regiao"
+  q "$db" "select 'S', s.* from vorta_ven.disponibilidade_setor s
+             join vorta_ven.disponibilidade_produto dp using (id_disponibilidade_produto)
+            where dp.id_disponibilidade_venda = $1 order by s.id_disponibilidade_setor"
+}
+
+# Rows the change history holds: every write to a quota row leaves some.
+history_count() {
+  q "$db" "select (select count(*) from vorta.parametro_log) + (select count(*) from quorvel\$aud.log_auditoria)"
+}
+
+# True when rows of DAY are locked by another session: written, and not yet committed.
+day_locked() {
+  ! q "$db" "set lock_timeout = '200ms';
+             select count(*) from (
+               select 1 from vorta_ven.disponibilidade_produto dp
+                 left join vorta_ven.disponibilidade_regiao r using (id_disponibilidade_produto)
+                where dp.id_disponibilidade_venda = $1
+                  for update of dp nowait) locked" >/dev/null 2>&1
+}
+
+# changed_rows BEFORE-FILE AFTER-FILE: a short account of what differs.
+changed_rows() {
+  local gone added
+  gone=$(comm -23 <(sort "$1") <(sort "$2") | wc -l)
+  added=$(comm -13 <(sort "$1") <(sort "$2") | wc -l)
+  echo "$gone row(s) changed or deleted, $added row(s) new or changed"
+}
+
+# ---------------------------------------------------------------------------------------------
+# Screen steps. Each returns non-zero (after saying why through fail) when the screen did not
+# do what the next step needs.
+
+# begin COMPANY [--modal|--nao-modal]: a fresh database, the host on it, the calendar shown.
+begin() {
+  db=w_${flow//-/_}
+  load_db "$db" || { fail "the demo database did not load"; return 1; }
+  start_host "$db" "$1" "${2:---nao-modal}"
+  cal=$(wait_window "$calendar_title") || { fail "the calendar did not open (see host log)"; return 1; }
+  settle "$db"
+}
+
+# open_row ROW: double-clicks the calendar's row and waits for the detail window.
+open_row() {
+  click "$cal" "$calendar_row_x" $((calendar_row1_y + ($1 - 1) * row_height)) 2
+  det=$(wait_window "$detail_title") || { fail "the detail window did not open from row $1"; return 1; }
+  settle "$db"
+  if ! wait_maximised "$det"; then
+    note "the detail window did not open maximised ($(xwininfo -id "$det" | awk '/Width|Height/ { printf "%s ", $2 }'))"
+    shot "$flow-not-maximised"
+  fi
+}
+
+# type_quota ROW DIGITS [KEY]: clicks the row's quota cell and types, as a user would; KEY
+# (Return) ends the edit.
+type_quota() {
+  click "$det" "$detail_quota_x" $((detail_row1_y + ($1 - 1) * row_height))
+  settle "$db"
+  typed "$det" "$2"
+  [[ -n "${3:-}" ]] && keys "$det" "$3"
+  settle "$db"
+}
+
+# ask_box [SECONDS]: the id of the message box that comes up, or nothing.
+ask_box() { wait_window "$box_title" "${1:-10}"; }
+
+# answer BOX KEY: answers the box (alt+s Sim, alt+n Não, Escape Cancela) and waits for it to go.
+answer() {
+  keys "$1" "$2"
+  wait_gone "$1" 10 || { fail "the message box did not close on $2"; return 1; }
+  settle "$db"
+}
+
+# dismiss_boxes: closes the message boxes that come up, with Esc (OK of a box with one
+# button, the gentlest answer of a question); prints their titles.
+dismiss_boxes() {
+  local id title
+  settle "$db"
+  while id=$(wait_window "$box_title" 1); do
+    title=$(xdotool getwindowname "$id")
+    echo "$title"
+    keys "$id" Escape
+    wait_gone "$id" 10 || return 1
+    settle "$db"
+  done
+  return 0
+}
+
+# quit_host: leaves the calendar with Alt+S and waits for the program to end.
+quit_host() {
+  local id
+  [[ -n "${det:-}" ]] && is_viewable "$det" && note "the detail window was still open at the end"
+  for id in $(windows "$box_title"); do
+    note "a window '$(xdotool getwindowname "$id")' was still open at the end"
+  done
+  if cal=$(wait_window "$calendar_title" 2); then
+    keys "$cal" alt+s
+  fi
+  if ! wait_exit 20; then
+    note "the program did not end on Sair; stopped"
+    stop_host
+  elif ((host_status != 0)); then
+    note "the program ended with status $host_status"
+  fi
+}
+
+# period_back_one_month: the calendar's period starts a month earlier; Localiza lists it.
+period_back_one_month() {
+  click "$cal" "$calendar_start_month_x" "$calendar_start_y"
+  keys "$cal" Down
+  keys "$cal" alt+l
+  settle "$db"
+}
+
+# import_file PATH: Importar, the file typed into the file dialog. Boxes shown before the
+# dialog are answered Sim and noted.
+import_file() {
+  local id title deadline=$((SECONDS + step_timeout))
+  keys "$det" alt+i
+  while ((SECONDS <= deadline)); do
+    if id=$(windows "$open_dialog_title" | tail -n 1) && [[ -n "$id" ]]; then
+      focus "$id"
+      settle "$db"
+      keys "$id" ctrl+a
+      typed "$id" "$1"
+      keys "$id" Return
+      wait_gone "$id" 10 || { fail "the file dialog did not take $1"; return 1; }
+      settle "$db"
+      return 0
+    fi
+    if id=$(windows "$box_title" | tail -n 1) && [[ -n "$id" ]]; then
+      title=$(xdotool getwindowname "$id")
+      note "a '$title' box came before the file dialog; answered Sim"
+      answer "$id" alt+s || return 1
+    fi
+    sleep 0.1
+  done
+  fail "Importar showed no file dialog"
+  return 1
+}
+
+# export_grid PATH: Exportar, the file typed into the save dialog, the closing box dismissed.
+export_grid() {
+  local id
+  click "$det" "$detail_exportar_x" "$detail_toolbar_y"
+  id=$(wait_window "$export_dialog_title" 10) || { fail "Exportar showed no save dialog"; return 1; }
+  focus "$id"
+  settle "$db"
+  keys "$id" ctrl+a
+  typed "$id" "$1"
+  keys "$id" Return
+  wait_gone "$id" 10 || { fail "the save dialog did not take $1"; return 1; }
+  dismiss_boxes >/dev/null
+  [[ -s "$1" ]] || { fail "Exportar wrote no file"; return 1; }
+}
+
+# ---------------------------------------------------------------------------------------------
+# Flows
+
+# Grava while the cell editor is still open: the typed quota is what gets stored.
+flow_save_open_editor() {
+  begin 1 || return
+  local day first second
+  day=$(day_of 1 0)
+  first=$(product_at 1)
+  second=$(product_at 2)
+
+  # Alt+G with the digits still in the editor.
+  open_row 1 || return
+  type_quota 1 7771
+  keys "$det" alt+g
+  settle "$db"
+  if is_viewable "$det"; then
+    note "the detail window stayed open after Alt+G"
+    keys "$det" Escape
+    if box=$(ask_box 3); then
+      note "leaving after Alt+G asked to save again; answered Não"
+      answer "$box" alt+n
+    fi
+    wait_gone "$det" 10
+  fi
+  check "quota of product $first after Alt+G with the editor open" 7771 "$(quota "$day" "$first")"
+
+  # The Grava button clicked with the mouse, the editor still open.
+  open_row 1 || return
+  type_quota 2 7772
+  click "$det" "$detail_grava_x" "$detail_toolbar_y"
+  settle "$db"
+  if is_viewable "$det"; then
+    note "the detail window stayed open after clicking Grava"
+    keys "$det" Escape
+    if box=$(ask_box 3); then
+      note "leaving after clicking Grava asked to save again; answered Não"
+      answer "$box" alt+n
+    fi
+    wait_gone "$det" 10
+  fi
+  check "quota of product $second after clicking Grava with the editor open" 7772 "$(quota "$day" "$second")"
+
+  quit_host
+  check "quota of product $first once the program ended" 7771 "$(quota "$day" "$first")"
+  check "quota of product $second once the program ended" 7772 "$(quota "$day" "$second")"
+}
+
+# Esc with a typed quota: asked; Não stores nothing, Cancela stays, Sim stores it.
+flow_close_question() {
+  begin 1 || return
+  local day product before box history
+  day=$(day_of 1 0)
+  product=$(product_at 3)
+  before=$(quota "$day" "$product")
+  history=$(history_count)
+
+  open_row 1 || return
+  type_quota 3 5551 Return
+  keys "$det" Escape
+  box=$(ask_box) || { fail "Esc with a typed quota closed without asking"; quit_host; return; }
+  answer "$box" alt+n || return
+  wait_gone "$det" 10 || fail "the detail window stayed open after answering Não"
+  check "quota of product $product after Não" "$before" "$(quota "$day" "$product")"
+  check "history rows after Não (nothing written)" "$history" "$(history_count)"
+
+  open_row 1 || return
+  type_quota 3 5552 Return
+  keys "$det" Escape
+  box=$(ask_box) || { fail "Esc with a typed quota closed without asking (second time)"; quit_host; return; }
+  answer "$box" Escape || return
+  if ! is_viewable "$det"; then
+    fail "Cancela closed the detail window"
+  else
+    check "quota of product $product after Cancela" "$before" "$(quota "$day" "$product")"
+    keys "$det" Escape
+    box=$(ask_box) || { fail "Esc after Cancela closed without asking"; quit_host; return; }
+    answer "$box" alt+s || return
+    wait_gone "$det" 10 || fail "the detail window stayed open after answering Sim"
+    check "quota of product $product after Sim" 5552 "$(quota "$day" "$product")"
+  fi
+
+  quit_host
+  check "quota of product $product once the program ended" 5552 "$(quota "$day" "$product")"
+}
+
+# Novo with a typed quota: stored on the day it was typed into; the new day gets none of it.
+flow_new_day() {
+  begin 1 || return
+  local day product last_day new_day box nonzero
+  day=$(day_of 1 0)
+  product=$(product_at 4)
+  last_day=$(q "$db" "select max(id_disponibilidade_venda) from vorta_ven.disponibilidade_venda")
+
+  open_row 1 || return
+  type_quota 4 6541 Return
+  keys "$det" alt+n
+  settle "$db"
+  if box=$(ask_box 2); then
+    note "Novo asked '$(xdotool getwindowname "$box")'; answered Sim"
+    answer "$box" alt+s || return
+  fi
+  check "quota of product $product on day $day after Novo" 6541 "$(quota "$day" "$product")"
+  if is_viewable "$det"; then
+    # The new day is saved as the user saves it: Grava.
+    keys "$det" alt+g
+    settle "$db"
+    for title in $(dismiss_boxes); do note "saving the new day showed a '$title' box"; done
+    if is_viewable "$det"; then
+      keys "$det" Escape
+      if box=$(ask_box 3); then
+        note "leaving the new day asked '$(xdotool getwindowname "$box")'; answered Não"
+        answer "$box" alt+n
+      fi
+    fi
+  else
+    note "Novo closed the detail window"
+  fi
+
+  quit_host
+  check "quota of product $product on day $day once the program ended" 6541 "$(quota "$day" "$product")"
+  new_day=$(q "$db" "select max(id_disponibilidade_venda) from vorta_ven.disponibilidade_venda
+                      where codigo_empresa = 1 and id_disponibilidade_venda > $last_day")
+  if [[ -z "$new_day" ]]; then
+    note "no new day was stored"
+  else
+    nonzero=$(q "$db" "select count(*) from vorta_ven.disponibilidade_produto
+                        where id_disponibilidade_venda = $new_day and coalesce(quantidade, 0) <> 0")
+    check "products with a quota on the new day $new_day (typed $product=6541 on day $day)" 0 "$nonzero"
+  fi
+}
+
+# Minimise and restore: nothing is written by it, the typed quota stays pending, the
+# calendar keeps its company and period.
+flow_minimise() {
+  begin 1 --modal || return
+  local day row product before history rows_before box
+  period_back_one_month
+  click "$cal" "$calendar_row_x" "$calendar_row1_y"
+  settle "$db"
+  dump_window "$cal" "$work/calendar-before.xwd"
+  xdotool windowminimize "$cal"
+  wait_gone "$cal" 10 || fail "the calendar did not minimise"
+  xdotool windowactivate "$cal" 2>/dev/null || xdotool windowmap "$cal"
+  wait_window "$calendar_title" 10 >/dev/null || { fail "the calendar did not come back"; return; }
+  settle "$db"
+  dump_window "$cal" "$work/calendar-after.xwd"
+  if ! alike "$work/calendar-before.xwd" "$work/calendar-after.xwd" 0,40,893,480; then
+    /usr/bin/python3 "$here/picture.py" png "$work/calendar-before.xwd" "$work/shots/$flow-calendar-before.png"
+    /usr/bin/python3 "$here/picture.py" png "$work/calendar-after.xwd" "$work/shots/$flow-calendar-after.png"
+    fail "the calendar's company, period or list changed when it was restored (see shots)"
+  fi
+
+  day=$(day_of 1 0)
+  row=$(q "$db" "select count(*) + 1 from vorta_ven.disponibilidade_venda
+                  where codigo_empresa = 1 and data < current_date and data >= current_date - 31")
+  product=$(product_at 5)
+  before=$(quota "$day" "$product")
+  history=$(history_count)
+  rows_before=$work/minimise-before.txt
+  day_rows "$day" >"$rows_before"
+
+  open_row "$row" || return
+  type_quota 5 9871 Return
+  xdotool windowminimize "$det"
+  wait_gone "$det" 10 || note "the detail window did not minimise"
+  xdotool windowactivate "$det" 2>/dev/null || xdotool windowmap "$det"
+  wait_window "$detail_title" 10 >/dev/null || { fail "the detail window did not come back"; return; }
+  settle "$db"
+  if box=$(ask_box 1); then
+    note "restoring showed a '$(xdotool getwindowname "$box")' box; answered Não"
+    answer "$box" alt+n
+  fi
+  check "quota of product $product after restoring" "$before" "$(quota "$day" "$product")"
+  check "history rows after restoring (nothing written)" "$history" "$(history_count)"
+
+  keys "$det" Escape
+  if box=$(ask_box); then
+    answer "$box" alt+n || return
+  else
+    fail "Esc after restoring did not ask about the typed quota (dropped or already written)"
+  fi
+  wait_gone "$det" 10 || fail "the detail window stayed open after answering Não"
+  check "quota of product $product after Não" "$before" "$(quota "$day" "$product")"
+
+  quit_host
+  day_rows "$day" >"$work/minimise-after.txt"
+  cmp -s "$rows_before" "$work/minimise-after.txt" ||
+    fail "rows of day $day changed: $(changed_rows "$rows_before" "$work/minimise-after.txt")"
+  check "history rows once the program ended (nothing written)" "$history" "$(history_count)"
+}
+
+# Import over a typed quota: the workbook's value is what stays stored.
+flow_import_products() {
+  begin 1 || return
+  local day product other typed_value wanted book box title
+  day=$(day_of 1 0)
+  product=$(product_at 1)
+  other=$(product_at 2)
+  typed_value=3211
+  wanted=$(($(quota "$day" "$product" | sed 's/none/0/; s/\..*//') + 17))
+  book=$work/quotas.xls
+  /usr/bin/python3 "$here/workbook.py" products "$book" "$product=$wanted" "$other=23"
+
+  open_row 1 || return
+  type_quota 1 "$typed_value" Return
+  import_file "$book" || { quit_host; return; }
+  box=$(ask_box) || { fail "the import did not ask about overwriting the day's quotas"; quit_host; return; }
+  answer "$box" alt+s || return
+  for title in $(dismiss_boxes); do note "the import showed a '$title' box"; done
+  check "quota of product $product after the import" "$wanted" "$(quota "$day" "$product")"
+
+  keys "$det" Escape
+  if box=$(ask_box 3); then
+    note "leaving after the import asked to save; answered Sim"
+    answer "$box" alt+s
+  fi
+  wait_gone "$det" 10 || fail "the detail window stayed open"
+
+  quit_host
+  check "quota of product $product once the program ended (typed $typed_value, workbook $wanted)" \
+    "$wanted" "$(quota "$day" "$product")"
+}
+
+# Region import answered Não: nothing of the day changes, and no completion message.
+flow_import_regions_no() {
+  begin 2 || return
+  local day regions codes book box history rows_before title
+  day=$(day_of 2 0)
+  regions=$(q "$db" "select string_agg(sequencial_regiao_venda::text, ',' order by sequencial_regiao_venda)
+                      from (select sequencial_regiao_venda from vorta_fin.regiao_venda
+                             where codigo_empresa = 2 order by 1 limit 2) r")
+  # Two products that have region rows on the day, with quantities none of them holds.
+  codes=$(q "$db" "select string_agg(codigo_produto || '=901,902', ' ' order by codigo_produto)
+                    from (select distinct pr.codigo_produto
+                            from vorta_ven.disponibilidade_produto dp
+                            join vorta_ven.disponibilidade_regiao r using (id_disponibilidade_produto)
+                            join vorta_ven.produto pr on pr.sequencial_produto = dp.sequencial_produto
+                           where dp.id_disponibilidade_venda = $day
+                           order by 1 limit 2) p")
+  book=$work/regions.xls
+  # shellcheck disable=SC2086
+  /usr/bin/python3 "$here/workbook.py" regions "$book" "$regions" $codes
+  history=$(history_count)
+  rows_before=$work/regions-before.txt
+  day_rows "$day" >"$rows_before"
+
+  open_row 1 || return
+  import_file "$book" || { quit_host; return; }
+  box=$(ask_box) || { fail "the import did not ask about overwriting the day's quotas"; quit_host; return; }
+  answer "$box" alt+n || return
+  for title in $(dismiss_boxes); do
+    fail "a '$title' box came after answering Não (expected none: the import stops)"
+  done
+  if day_locked "$day"; then
+    fail "rows of day $day are locked by the program after Não (written, not yet committed)"
+  fi
+  check "history rows after Não (nothing written)" "$history" "$(history_count)"
+
+  keys "$det" Escape
+  if box=$(ask_box 3); then
+    note "leaving after the import asked to save; answered Não"
+    answer "$box" alt+n
+  fi
+  wait_gone "$det" 10 || fail "the detail window stayed open"
+
+  quit_host
+  day_rows "$day" >"$work/regions-after.txt"
+  cmp -s "$rows_before" "$work/regions-after.txt" ||
+    fail "rows of day $day changed after answering Não: $(changed_rows "$rows_before" "$work/regions-after.txt")"
+  check "history rows once the program ended (nothing written)" "$history" "$(history_count)"
+}
+
+# "Filtrar Linha" on a locked day: nothing written, no error, the grid shows the first line.
+flow_line_filter_locked() {
+  begin 1 || return
+  local day history rows_before titles before_pic after_pic ticked export wanted shown
+  day=$(day_of 1 -2)
+  history=$(history_count)
+  rows_before=$work/filter-before.txt
+  day_rows "$day" >"$rows_before"
+
+  period_back_one_month
+  open_row 1 || return
+  before_pic=$work/filter-before.xwd
+  after_pic=$work/filter-after.xwd
+  dump_window "$det" "$before_pic"
+  click "$det" "$detail_filtrar_linha_x" "$detail_filtrar_linha_y"
+  settle "$db"
+  titles=$(dismiss_boxes)
+  dump_window "$det" "$after_pic"
+  ticked=yes
+  alike "$before_pic" "$after_pic" $((detail_filtrar_linha_x - 8)),$((detail_filtrar_linha_y - 8)),16,16 && ticked=no
+  note "box ticked: $ticked; message boxes: ${titles:-none}"
+  case $titles in
+    *Mensagem* | *Erro*) fail "an error window came up on ticking Filtrar Linha (${titles//$'\n'/, })" ;;
+  esac
+
+  if [[ $ticked == yes ]]; then
+    export=$work/filtered.xlsx
+    if export_grid "$export"; then
+      wanted=$(q "$db" "select pr.codigo_produto
+                          from vorta_ven.produto pr
+                          join vorta_mat.material mt on mt.codigo_material = pr.codigo_material
+                                                    and mt.situacao = 'D' and mt.tipo_material = 'P'
+                         where pr.sequencial_linha = (select sequencial_linha from vorta_ven.linha
+                                                       where ativado = 1 order by descricao limit 1)
+                         order by 1")
+      shown=$(/usr/bin/python3 "$here/workbook.py" codes "$export" | sort)
+      [[ "$shown" == "$wanted" ]] ||
+        fail "the grid does not show exactly the first line's products: $(wc -w <<<"$wanted") expected, $(wc -w <<<"$shown") shown"
+    fi
+  elif [[ -z "$titles" ]]; then
+    fail "the box stayed unticked and no message said why"
+  fi
+
+  keys "$det" Escape
+  if box=$(ask_box 3); then
+    fail "leaving the locked day asked '$(xdotool getwindowname "$box")' though nothing was typed; answered Não"
+    answer "$box" alt+n
+  fi
+  wait_gone "$det" 10 || fail "the detail window stayed open"
+
+  quit_host
+  day_rows "$day" >"$work/filter-after.txt"
+  cmp -s "$rows_before" "$work/filter-after.txt" ||
+    fail "rows of the locked day $day changed: $(changed_rows "$rows_before" "$work/filter-after.txt")"
+  check "history rows once the program ended (nothing written)" "$history" "$(history_count)"
+}
+
+# ---------------------------------------------------------------------------------------------
+
+for flow in "${flows[@]}"; do
+  flow_failed=0
+  det=
+  "flow_${flow//-/_}"
+  stop_host
+  # Boxes left by a flow that stopped half-way go with the program; the display is reused.
+  if ((flow_failed)); then
+    failures=$((failures + 1))
+  else
+    echo "PASS $flow"
+  fi
+done
+
+((failures == 0))
