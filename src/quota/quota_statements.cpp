@@ -27,6 +27,22 @@ QStringList calendarList() {
     };
 }
 
+QString insertDay() {
+    return QStringLiteral(
+        "insert into vorta_ven.disponibilidade_venda (id_disponibilidade_venda, data, codigo_empresa) "
+        "values (:Código, :Data, :EMPRESA)");
+}
+
+QString updateDayDate() {
+    return QStringLiteral("update vorta_ven.disponibilidade_venda set data = :Data where "
+                          "id_disponibilidade_venda = :OLD_Código");
+}
+
+QString deleteDay() {
+    return QStringLiteral(
+        "delete from vorta_ven.disponibilidade_venda where id_disponibilidade_venda = :OLD_Código");
+}
+
 QStringList companiesOfUser() {
     return {
         "select * from(",

@@ -11,6 +11,11 @@ namespace quota {
 // campaign covers them. Wrapped in an outer select so sorting and filtering can follow.
 QStringList calendarList();
 
+// The cached writes of the calendar's day rows (`:Código`, `:Data`, `:EMPRESA`, `:OLD_Código`).
+QString insertDay();
+QString updateDayDate();
+QString deleteDay();
+
 // The companies the user may work with (codigo_empresa, razao_social, tipo_validacao_cota).
 QStringList companiesOfUser();
 

@@ -42,13 +42,9 @@ TF_CotaEstoqueComercial::TF_CotaEstoqueComercial(db::Connection& connection, QWi
     MainTable.param("CODIGO_EMPRESA").setNull();
     MainTable.param("DATA_INICIAL").setNull();
     MainTable.param("DATA_FINAL").setNull();
-    UPD_MainTable.insertSql = QStringLiteral(
-        "insert into vorta_ven.disponibilidade_venda (id_disponibilidade_venda, data, codigo_empresa) "
-        "values (:Código, :Data, :EMPRESA)");
-    UPD_MainTable.modifySql = QStringLiteral("update vorta_ven.disponibilidade_venda set data = :Data "
-                                             "where id_disponibilidade_venda = :OLD_Código");
-    UPD_MainTable.deleteSql = QStringLiteral(
-        "delete from vorta_ven.disponibilidade_venda where id_disponibilidade_venda = :OLD_Código");
+    UPD_MainTable.insertSql = quota::insertDay();
+    UPD_MainTable.modifySql = quota::updateDayDate();
+    UPD_MainTable.deleteSql = quota::deleteDay();
     MainTable.afterOpen = [this](db::Dataset&) { MainTableAfterOpen(); };
     MainTable.afterInsert = [this](db::Dataset&) { MainTableAfterInsert(); };
     MainTable.beforePost = [this](db::Dataset&) { MainTableBeforePost(); };

@@ -2,6 +2,7 @@
 #include "lookup_fixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QPointer>
 #include <functional>
 
@@ -164,6 +165,25 @@ TEST_F(MultipleSelection, CancelTooManyFieldsOrNoStatementGiveNothingAndResetThe
     EXPECT_EQ(dialog.Open(), std::nullopt);
     EXPECT_TRUE(reset());
     EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MultipleSelection, RestoringFromMinimisedKeepsTheTicks) {
+    ask(kFiveProducts, true);
+    testsupport::whenModal([&](QWidget*) {
+        dialog.cxGrid1->model()->setData(dialog.cxGrid1->model()->index(1, 0), Qt::Checked, Qt::CheckStateRole);
+        dialog.showMinimized();
+        QApplication::processEvents();
+        dialog.showNormal();
+        QApplication::processEvents();
+        dialog.B_OK->click();
+    });
+    const std::optional<QStringList> chosen = dialog.Open();
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, QStringList{"1002"});
 }
 
 } // namespace

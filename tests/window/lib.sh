@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034,SC2154
 # Shared pieces of the window driver: a private cluster, a virtual display with a window
 # manager, the host program, xdotool helpers that wait for windows instead of sleeping, and
 # the screen places the flows click. Sourced by run_flows.sh, which sets $repo, $here, $work.
@@ -192,9 +193,9 @@ wait_gone() {
   return 1
 }
 
-# wait_maximised WINDOW: the detail window maximises itself as it shows.
+# wait_maximised WINDOW [SECONDS]: the detail window maximises itself as it shows.
 wait_maximised() {
-  local id=$1 deadline=$((SECONDS + step_timeout))
+  local id=$1 deadline=$((SECONDS + ${2:-$step_timeout}))
   while ((SECONDS <= deadline)); do
     xprop -id "$id" _NET_WM_STATE 2>/dev/null | grep -q MAXIMIZED_HORZ && return 0
     sleep 0.1

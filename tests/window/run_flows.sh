@@ -171,9 +171,15 @@ open_row() {
   click "$cal" "$calendar_row_x" $((calendar_row1_y + ($1 - 1) * row_height)) 2
   det=$(wait_window "$detail_title") || { fail "the detail window did not open from row $1"; return 1; }
   settle "$db"
-  if ! wait_maximised "$det"; then
-    note "the detail window did not open maximised ($(xwininfo -id "$det" | awk '/Width|Height/ { printf "%s ", $2 }'))"
-    shot "$flow-not-maximised"
+  if ! wait_maximised "$det" 3; then
+    # It happens now and then: the window comes up at its own size, often unpainted. The
+    # user maximises it (a double click on its title bar) and carries on.
+    note "the detail window opened unmaximised ($(xwininfo -id "$det" | awk '/Width:|Height:/ { printf "%s", (n++ ? "x" : "") $2 }')); maximised by hand"
+    shot "$flow-unmaximised"
+    focus "$det"
+    xdotool mousemove --window "$det" 200 -10 click --repeat 2 --delay 90 1
+    wait_maximised "$det" || { fail "the detail window could not be maximised"; return 1; }
+    settle "$db"
   fi
 }
 
@@ -219,6 +225,11 @@ quit_host() {
   for id in $(windows "$box_title"); do
     note "a window '$(xdotool getwindowname "$id")' was still open at the end"
   done
+  if [[ -z "$(windows "$detail_title")" ]] &&
+    [[ -n "$(q "$db" "select 1 from pg_stat_activity
+                       where usename = 'demo_gerente' and state like 'idle in transaction%'")" ]]; then
+    note "with only the calendar open, the program's session holds an open transaction"
+  fi
   if cal=$(wait_window "$calendar_title" 2); then
     keys "$cal" alt+s
   fi
@@ -556,7 +567,7 @@ flow_import_regions_no() {
 # "Filtrar Linha" on a locked day: nothing written, no error, the grid shows the first line.
 flow_line_filter_locked() {
   begin 1 || return
-  local day history rows_before titles before_pic after_pic ticked export wanted shown
+  local day history rows_before titles before_pic after_pic ticked exported wanted shown
   day=$(day_of 1 -2)
   history=$(history_count)
   rows_before=$work/filter-before.txt
@@ -579,16 +590,15 @@ flow_line_filter_locked() {
   esac
 
   if [[ $ticked == yes ]]; then
-    export=$work/filtered.xlsx
-    if export_grid "$export"; then
+    exported=$work/filtered.xlsx
+    if export_grid "$exported"; then
       wanted=$(q "$db" "select pr.codigo_produto
                           from vorta_ven.produto pr
                           join vorta_mat.material mt on mt.codigo_material = pr.codigo_material
                                                     and mt.situacao = 'D' and mt.tipo_material = 'P'
                          where pr.sequencial_linha = (select sequencial_linha from vorta_ven.linha
-                                                       where ativado = 1 order by descricao limit 1)
-                         order by 1")
-      shown=$(/usr/bin/python3 "$here/workbook.py" codes "$export" | sort)
+                                                       where ativado = 1 order by descricao limit 1)" | sort)
+      shown=$(/usr/bin/python3 "$here/workbook.py" codes "$exported" | sort)
       [[ "$shown" == "$wanted" ]] ||
         fail "the grid does not show exactly the first line's products: $(wc -w <<<"$wanted") expected, $(wc -w <<<"$shown") shown"
     fi
