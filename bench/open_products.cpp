@@ -26,6 +26,7 @@ public:
     QString chooseSaveFile(const ui::FileDialogRequest&) override { return {}; }
     QString chooseOpenFile(const ui::FileDialogRequest&) override { return {}; }
     void copyToClipboard(const QString&) override {}
+    bool confirm(QDialog&) override { return true; }
 };
 
 // The product statement with the values the screen binds written in as literals.

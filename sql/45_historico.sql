@@ -129,7 +129,21 @@ begin
 end
 $$;
 
-create trigger historico after insert or update on vorta_ven.disponibilidade_regiao
-    for each row execute function vorta.historico_disponibilidade_parte('id_disponibilidade_regiao');
-create trigger historico after insert or update on vorta_ven.disponibilidade_setor
-    for each row execute function vorta.historico_disponibilidade_parte('id_disponibilidade_setor');
+-- The function is called only for the rows it logs something for, as the WHEN conditions
+-- (tested without a call) tell: inserts with a quota column other than null and 0, updates
+-- that change one. Rows written with quota 0, thousands in an empty-quota fill, and updates of
+-- the sold units alone cost no call.
+create trigger historico_inclusao after insert on vorta_ven.disponibilidade_regiao
+    for each row when (new.quantidade_inicial <> 0 or new.quantidade_realocada <> 0)
+    execute function vorta.historico_disponibilidade_parte('id_disponibilidade_regiao');
+create trigger historico_alteracao after update on vorta_ven.disponibilidade_regiao
+    for each row when (old.quantidade_inicial is distinct from new.quantidade_inicial
+                       or old.quantidade_realocada is distinct from new.quantidade_realocada)
+    execute function vorta.historico_disponibilidade_parte('id_disponibilidade_regiao');
+create trigger historico_inclusao after insert on vorta_ven.disponibilidade_setor
+    for each row when (new.quantidade_inicial <> 0 or new.quantidade_realocada <> 0)
+    execute function vorta.historico_disponibilidade_parte('id_disponibilidade_setor');
+create trigger historico_alteracao after update on vorta_ven.disponibilidade_setor
+    for each row when (old.quantidade_inicial is distinct from new.quantidade_inicial
+                       or old.quantidade_realocada is distinct from new.quantidade_realocada)
+    execute function vorta.historico_disponibilidade_parte('id_disponibilidade_setor');

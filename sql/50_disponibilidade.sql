@@ -7,10 +7,14 @@
 -- resolves only when a single candidate exists.
 
 -- Units of the product committed in open orders; 0 when none.
--- PL/pgSQL, with the unrestricted count as a statement of its own: the save pass calls this
--- once per product, and that statement keeps one cheap generic plan for the session (a SQL
--- function would be planned again at every call, and the optional conditions of the
--- restricted count plan poorly).
+-- PL/pgSQL, one statement per kind of count: the save pass calls this once per product and an
+-- import once per region or sector cell, and each statement keeps one cheap generic plan for
+-- the session (a SQL function would be planned again at every call). Each count starts from
+-- the product's order items and looks up the order of each one in a scalar subquery, which
+-- the planner runs per item as it is written. Written as a join, the count may start from the
+-- company's open orders of the date instead and read every one of them at every call: a
+-- generic plan takes that way as soon as its estimate for one company, date (and region)
+-- comes down to a single order.
 create function pkg_disponibilidade_produto.estoque_disp_pedidos_carteira(
     p_codigo_empresa numeric, p_data date, p_sequencial_produto numeric,
     p_sequencial_regiao_venda numeric, p_sequencial_setor_venda numeric) returns numeric
@@ -19,27 +23,46 @@ as $$
 declare
     v_quantidade numeric;
 begin
-    if coalesce(p_sequencial_regiao_venda, 0) <> 0 or coalesce(p_sequencial_setor_venda, 0) <> 0 then
+    if coalesce(p_sequencial_setor_venda, 0) <> 0 then
+        -- The sector of the item's order: null when the order does not count, or is of
+        -- another region than the one given.
         select sum(i.quantidade)
           into v_quantidade
-          from vorta_ven.pedido p
-          join vorta_ven.pedido_item i on i.numero_pedido = p.numero_pedido
-          join vorta_fin.regiao_venda rv on rv.sequencial_regiao_venda = p.sequencial_regiao_venda
-         where p.codigo_empresa = p_codigo_empresa
-           and p.data_entrega = p_data
-           and p.situacao = 'A'
-           and i.sequencial_produto = p_sequencial_produto
-           and (coalesce(p_sequencial_regiao_venda, 0) = 0 or p.sequencial_regiao_venda = p_sequencial_regiao_venda)
-           and (coalesce(p_sequencial_setor_venda, 0) = 0 or rv.sequencial_setor_venda = p_sequencial_setor_venda);
+          from vorta_ven.pedido_item i
+         where i.sequencial_produto = p_sequencial_produto
+           and (select rv.sequencial_setor_venda
+                  from vorta_ven.pedido p
+                  join vorta_fin.regiao_venda rv on rv.sequencial_regiao_venda = p.sequencial_regiao_venda
+                 where p.numero_pedido = i.numero_pedido
+                   and p.codigo_empresa = p_codigo_empresa
+                   and p.data_entrega = p_data
+                   and p.situacao = 'A'
+                   and (coalesce(p_sequencial_regiao_venda, 0) = 0
+                        or p.sequencial_regiao_venda = p_sequencial_regiao_venda)) = p_sequencial_setor_venda;
+    elsif coalesce(p_sequencial_regiao_venda, 0) <> 0 then
+        -- The region of the item's order: null when the order does not count.
+        select sum(i.quantidade)
+          into v_quantidade
+          from vorta_ven.pedido_item i
+         where i.sequencial_produto = p_sequencial_produto
+           and (select p.sequencial_regiao_venda
+                  from vorta_ven.pedido p
+                 where p.numero_pedido = i.numero_pedido
+                   and p.codigo_empresa = p_codigo_empresa
+                   and p.data_entrega = p_data
+                   and p.situacao = 'A') = p_sequencial_regiao_venda;
     else
+        -- Every region: the item counts when its order does (its region is never null).
         select sum(i.quantidade)
           into v_quantidade
-          from vorta_ven.pedido p
-          join vorta_ven.pedido_item i on i.numero_pedido = p.numero_pedido
-         where p.codigo_empresa = p_codigo_empresa
-           and p.data_entrega = p_data
-           and p.situacao = 'A'
-           and i.sequencial_produto = p_sequencial_produto;
+          from vorta_ven.pedido_item i
+         where i.sequencial_produto = p_sequencial_produto
+           and (select p.sequencial_regiao_venda
+                  from vorta_ven.pedido p
+                 where p.numero_pedido = i.numero_pedido
+                   and p.codigo_empresa = p_codigo_empresa
+                   and p.data_entrega = p_data
+                   and p.situacao = 'A') is not null;
     end if;
     return coalesce(v_quantidade, 0);
 end

@@ -181,6 +181,9 @@ $$;
 -- is the quantity given, whatever it is, and whose vendido is the product's open order units
 -- in that region on the quota date; the region row is created when missing, with
 -- reallocation 0.
+-- An import calls this once per workbook cell, so the day's company, the product's row and
+-- the region's row come in one read, and the day is checked (confere_dia, a nested CALL)
+-- only when that read finds it wrong.
 create procedure pkg_cota_estoque_comercial.atualiza_regiao(p_id_disponibilidade_venda numeric,
                                                             p_sequencial_produto numeric,
                                                             p_sequencial_regiao_venda numeric,
@@ -190,19 +193,35 @@ create procedure pkg_cota_estoque_comercial.atualiza_regiao(p_id_disponibilidade
     language plpgsql
 as $$
 declare
+    v_empresa    numeric;
     v_id_produto numeric;
+    v_id_regiao  numeric;
     v_vendido    numeric;
 begin
-    call pkg_disponibilidade_produto.confere_dia(p_codigo_empresa, p_id_disponibilidade_venda);
+    select dv.codigo_empresa, dp.id_disponibilidade_produto, dr.id_disponibilidade_regiao
+      into v_empresa, v_id_produto, v_id_regiao
+      from vorta_ven.disponibilidade_venda dv
+      left join vorta_ven.disponibilidade_produto dp
+             on dp.id_disponibilidade_venda = dv.id_disponibilidade_venda
+            and dp.sequencial_produto = p_sequencial_produto
+      left join vorta_ven.disponibilidade_regiao dr
+             on dr.id_disponibilidade_produto = dp.id_disponibilidade_produto
+            and dr.sequencial_regiao_venda = p_sequencial_regiao_venda
+     where dv.id_disponibilidade_venda = p_id_disponibilidade_venda;
+    if not found or v_empresa is distinct from p_codigo_empresa then
+        call pkg_disponibilidade_produto.confere_dia(p_codigo_empresa, p_id_disponibilidade_venda);
+    end if;
     v_vendido := pkg_disponibilidade_produto.estoque_disp_pedidos_carteira(
         p_codigo_empresa, p_data_cota::date, p_sequencial_produto, p_sequencial_regiao_venda, 0);
-    v_id_produto := pkg_cota_estoque_comercial.produto_do_dia(p_id_disponibilidade_venda, p_sequencial_produto, 0);
+    if v_id_produto is null then
+        v_id_produto := pkg_cota_estoque_comercial.produto_do_dia(p_id_disponibilidade_venda, p_sequencial_produto, 0);
+    end if;
 
-    update vorta_ven.disponibilidade_regiao
-       set quantidade_inicial = p_quantidade, vendido = v_vendido
-     where id_disponibilidade_produto = v_id_produto
-       and sequencial_regiao_venda = p_sequencial_regiao_venda;
-    if not found then
+    if v_id_regiao is not null then
+        update vorta_ven.disponibilidade_regiao
+           set quantidade_inicial = p_quantidade, vendido = v_vendido
+         where id_disponibilidade_regiao = v_id_regiao;
+    else
         insert into vorta_ven.disponibilidade_regiao
             (id_disponibilidade_regiao, id_disponibilidade_produto, sequencial_regiao_venda, quantidade_inicial,
              quantidade_realocada, vendido)
@@ -223,19 +242,35 @@ create procedure pkg_cota_estoque_comercial.atualiza_setor(p_id_disponibilidade_
     language plpgsql
 as $$
 declare
+    v_empresa    numeric;
     v_id_produto numeric;
+    v_id_setor   numeric;
     v_vendido    numeric;
 begin
-    call pkg_disponibilidade_produto.confere_dia(p_codigo_empresa, p_id_disponibilidade_venda);
+    select dv.codigo_empresa, dp.id_disponibilidade_produto, ds.id_disponibilidade_setor
+      into v_empresa, v_id_produto, v_id_setor
+      from vorta_ven.disponibilidade_venda dv
+      left join vorta_ven.disponibilidade_produto dp
+             on dp.id_disponibilidade_venda = dv.id_disponibilidade_venda
+            and dp.sequencial_produto = p_sequencial_produto
+      left join vorta_ven.disponibilidade_setor ds
+             on ds.id_disponibilidade_produto = dp.id_disponibilidade_produto
+            and ds.sequencial_setor_venda = p_sequencial_setor_venda
+     where dv.id_disponibilidade_venda = p_id_disponibilidade_venda;
+    if not found or v_empresa is distinct from p_codigo_empresa then
+        call pkg_disponibilidade_produto.confere_dia(p_codigo_empresa, p_id_disponibilidade_venda);
+    end if;
     v_vendido := pkg_disponibilidade_produto.estoque_disp_pedidos_carteira(
         p_codigo_empresa, p_data_cota::date, p_sequencial_produto, 0, p_sequencial_setor_venda);
-    v_id_produto := pkg_cota_estoque_comercial.produto_do_dia(p_id_disponibilidade_venda, p_sequencial_produto, 0);
+    if v_id_produto is null then
+        v_id_produto := pkg_cota_estoque_comercial.produto_do_dia(p_id_disponibilidade_venda, p_sequencial_produto, 0);
+    end if;
 
-    update vorta_ven.disponibilidade_setor
-       set quantidade_inicial = p_quantidade, vendido = v_vendido
-     where id_disponibilidade_produto = v_id_produto
-       and sequencial_setor_venda = p_sequencial_setor_venda;
-    if not found then
+    if v_id_setor is not null then
+        update vorta_ven.disponibilidade_setor
+           set quantidade_inicial = p_quantidade, vendido = v_vendido
+         where id_disponibilidade_setor = v_id_setor;
+    else
         insert into vorta_ven.disponibilidade_setor
             (id_disponibilidade_setor, id_disponibilidade_produto, sequencial_setor_venda, quantidade_inicial,
              quantidade_realocada, vendido)
@@ -331,11 +366,18 @@ begin
          where r.codigo_empresa = p_codigo_empresa
          order by r.sequencial_regiao_venda
     loop
+        -- Most products sold in a region already have their row: it is read in the statement
+        -- itself, and produto_do_dia, a call per row, only creates the missing ones.
         insert into vorta_ven.disponibilidade_regiao
             (id_disponibilidade_regiao, id_disponibilidade_produto, sequencial_regiao_venda, quantidade_inicial,
              quantidade_realocada, vendido)
         select nextval('vorta_ven.sq_disponibilidade_regiao'),
-               pkg_cota_estoque_comercial.produto_do_dia(p_id_disponibilidade_venda, s.sequencial_produto, s.vendido),
+               coalesce((select dp.id_disponibilidade_produto
+                           from vorta_ven.disponibilidade_produto dp
+                          where dp.id_disponibilidade_venda = p_id_disponibilidade_venda
+                            and dp.sequencial_produto = s.sequencial_produto),
+                        pkg_cota_estoque_comercial.produto_do_dia(p_id_disponibilidade_venda, s.sequencial_produto,
+                                                                  s.vendido)),
                v_regiao, 0, 0, s.vendido
           from pkg_cota_estoque_comercial.vendas_sem_cota(p_codigo_empresa, p_data_cota, p_id_disponibilidade_venda,
                                                           v_regiao, 0) s;
@@ -364,7 +406,12 @@ begin
             (id_disponibilidade_setor, id_disponibilidade_produto, sequencial_setor_venda, quantidade_inicial,
              quantidade_realocada, vendido)
         select nextval('vorta_ven.sq_disponibilidade_setor'),
-               pkg_cota_estoque_comercial.produto_do_dia(p_id_disponibilidade_venda, s.sequencial_produto, s.vendido),
+               coalesce((select dp.id_disponibilidade_produto
+                           from vorta_ven.disponibilidade_produto dp
+                          where dp.id_disponibilidade_venda = p_id_disponibilidade_venda
+                            and dp.sequencial_produto = s.sequencial_produto),
+                        pkg_cota_estoque_comercial.produto_do_dia(p_id_disponibilidade_venda, s.sequencial_produto,
+                                                                  s.vendido)),
                v_setor, 0, 0, s.vendido
           from pkg_cota_estoque_comercial.vendas_sem_cota(p_codigo_empresa, p_data_cota, p_id_disponibilidade_venda,
                                                           0, v_setor) s;

@@ -30,6 +30,7 @@ public:
     QString chooseSaveFile(const ui::FileDialogRequest&) override { return {}; }
     QString chooseOpenFile(const ui::FileDialogRequest&) override { return {}; }
     void copyToClipboard(const QString&) override {}
+    bool confirm(QDialog&) override { return true; }
 };
 
 struct Shot {

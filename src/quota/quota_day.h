@@ -4,10 +4,12 @@
 #include "db/query.h"
 #include "db/update_sql.h"
 #include "quota_day_hooks.h"
+#include "quota_import_check.h"
 
 #include <QDateTime>
 #include <QString>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -99,12 +101,19 @@ public:
     // Rolls the product's region or sector rows up into the current product row.
     void AtualizaTotaisProduto(double ID_DISPONIBILIDADE_VENDA, double SEQUENCIAL_PRODUTO);
 
-    // Imports a workbook in the layout of the company's mode. Asks before overwriting quotas
-    // already stored; declined, nothing is written. Unsaved quotas are saved first with
-    // `pendingSave`. The inconsistency list gets the rows below what is sold.
+    // Imports a workbook in the layout of the company's mode: checked in full, then the user
+    // asked about quotas already stored and shown the check (hooks); declined, nothing is
+    // written. Unsaved quotas are saved first with `pendingSave`.
     ImportOutcome importWorkbook(const QString& file, const SaveOptions& pendingSave);
-    // The weight of a quantity of the product with the given code; 0 for an unknown code.
-    double CalculaPeso(double codigo, double quantidade);
+    // Reads the workbook and decides for each row or cell whether it is written, written with
+    // a warning (below what is sold) or refused, and why. Writes nothing; throws
+    // spreadsheet::WorkbookError for a file that is no readable workbook.
+    ImportCheck checkWorkbook(const QString& file);
+    // Writes the accepted and warned entries in one transaction, with the layout's rebuild
+    // and empty-quota fill; the warned ones go to the inconsistency list.
+    void writeImport(const ImportCheck& check, const SaveOptions& pendingSave);
+    // Whether the day already holds product quota rows.
+    bool hasStoredQuotas();
 
     // The day's rows and lists; grids bind to them.
     db::Query Q_Parametros;
@@ -141,11 +150,9 @@ private:
     void postBreakdownRow(bool regions);
     void rebuildBreakdown(bool regions);
 
-    void importProducts(const QString& file);
-    void importRegions(const QString& file);
-    void importSectors(const QString& file);
-    // Whether the day already holds product quota rows.
-    bool hasStoredQuotas();
+    // The region or sector keys the login may write for the company.
+    std::set<double> visibleParts();
+    void addInconsistency(const ImportEntry& entry);
 
     void bindDay(db::Query& statement);
     void saveDayRecord();

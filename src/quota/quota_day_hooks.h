@@ -6,6 +6,8 @@
 // of its long operations, the questions of a flow and what must happen before it writes.
 namespace quota {
 
+struct ImportCheck;
+
 // The steps a long operation goes through, each shown with its own text.
 enum class Stage { Loading, PreparingFilters, FilteringProducts, UpdatingProducts, StartingImport };
 
@@ -34,6 +36,8 @@ struct DayHooks {
     std::function<void()> saveDayRecord;
     // The region or sector rows of the current product were (re)opened.
     std::function<void()> breakdownOpened;
+    // Shown what an import would write and refuse: true to write it.
+    std::function<bool(const ImportCheck&)> confirmImport;
 };
 
 } // namespace quota

@@ -1,98 +1,55 @@
 // The spreadsheet import of the quota day: product quotas (mode 'P'), a matrix of products
-// by sales region ('R') or product and sector rows ('S'), each compared with what is already
-// sold. The workbook is read, and the user asked about quotas already stored, before
-// anything is written.
+// by sales region ('R') or product and sector rows ('S'). The whole workbook is read and
+// checked against the day first, in a few statements; then the accepted entries are written
+// in one transaction: all of them or, on any error, none.
 #include "data/common_routines.h"
 #include "db/connection.h"
+#include "db/pipeline.h"
+#include "db/transaction.h"
 #include "quota_day.h"
 #include "quota_day_progress.h"
+#include "quota_import_reading.h"
 #include "quota_import_statements.h"
+#include "quota_statements.h"
 #include "quota_workbook.h"
 #include "spreadsheet/workbook.h"
 #include "spreadsheet/workbook_error.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QScopeGuard>
-#include <exception>
+#include <QHash>
+#include <QSet>
+#include <QStringList>
 #include <filesystem>
-#include <functional>
 #include <optional>
+#include <set>
 
 namespace quota {
 
 namespace {
 
-// What is already sold of the product a sold check was opened for.
-struct Sold {
-    double quantity;
-    double weight;
-};
-
-std::optional<Sold> soldOf(db::Query& check) {
-    check.open();
-    if (check.isEmpty())
-        return std::nullopt;
-    return Sold{check.fieldByName("QUANTIDADE_VENDA").asFloat(), check.fieldByName("PESO_VENDA").asFloat()};
-}
-
-// A row of the inconsistency list; the breakdown fields stay null for a product import.
-struct Inconsistency {
-    double code;
-    double quantity;
-    double weight;
-    Sold sold;
-    QVariant description;
-    QVariant region;
-    QVariant regionName;
-    QVariant sector;
-    QVariant sectorName;
-};
-
-void add(db::Dataset& list, const Inconsistency& row) {
-    list.append();
-    list.fieldByName("CODIGO_PRODUTO").setFloat(row.code);
-    list.fieldByName("QUANTIDADE").setFloat(row.quantity);
-    list.fieldByName("PESO").setFloat(row.weight);
-    list.fieldByName("QUANTIDADE_VENDA").setFloat(row.sold.quantity);
-    list.fieldByName("PESO_VENDA").setFloat(row.sold.weight);
-    list.fieldByName("DESCRICAO_PRODUTO").setValue(row.description);
-    list.fieldByName("SEQUENCIAL_REGIAO_VENDA").setValue(row.region);
-    list.fieldByName("NOME_REGIAO_VENDA").setValue(row.regionName);
-    list.fieldByName("SEQUENCIAL_SETOR_VENDA").setValue(row.sector);
-    list.fieldByName("NOME_SETOR_VENDA").setValue(row.sectorName);
-    list.post();
-}
-
 std::filesystem::path pathOf(const QString& file) {
     return std::filesystem::path(QFile::encodeName(file).toStdString());
 }
 
-// Runs the writes, then the closing step however they ended. The first error (the writes'
-// before the step's) reaches the caller once the step has run.
-void withClosingStep(const std::function<void()>& writes, const std::function<void()>& closing) {
-    std::exception_ptr failure;
-    try {
-        writes();
-    } catch (...) {
-        failure = std::current_exception();
+// Codes joined for one look-up statement: product codes are whole numbers, never holding a comma.
+QString codeList(const std::vector<ImportEntry>& entries, bool asText) {
+    QStringList codes;
+    QSet<QString> seen;
+    for (const ImportEntry& entry : entries) {
+        if (entry.verdict == ImportVerdict::Refused)
+            continue;
+        const QString code = asText ? entry.code : QString::number(entry.codeNumber, 'f', 0);
+        if (!seen.contains(code)) {
+            seen.insert(code);
+            codes.append(code);
+        }
     }
-    try {
-        closing();
-    } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    return codes.join(u',');
 }
 
-// A row or cell whose write fails is left out; the import goes on with the next one.
-template <typename Write> void skipOnError(Write write) {
-    try {
-        write();
-    } catch (const std::exception&) {
-    }
+QString reasonText(const char* source) {
+    return QCoreApplication::translate("QuotaImport", source);
 }
 
 } // namespace
@@ -106,185 +63,192 @@ bool QuotaDay::hasStoredQuotas() {
 }
 
 ImportOutcome QuotaDay::importWorkbook(const QString& file, const SaveOptions& pendingSave) {
-    cds_Inconsistencias.close();
-    cds_Inconsistencias.open();
-    // A workbook that cannot be read stops the import before anything is written.
-    spreadsheet::Workbook::open(pathOf(file));
+    // Read and checked in full before anything is written; an unreadable workbook stops here.
+    const ImportCheck check = checkWorkbook(file);
     if (hasStoredQuotas() && !(hooks_.ask && hooks_.ask(Question::OverwriteQuotas)))
         return ImportOutcome::Declined;
+    if (hooks_.confirmImport && !hooks_.confirmImport(check))
+        return ImportOutcome::Declined;
+    writeImport(check, pendingSave);
+    return ImportOutcome::Done;
+}
+
+std::set<double> QuotaDay::visibleParts() {
+    db::Query parts(connection_);
+    parts.setSql(regionMode() ? visibleRegions() : visibleSectors());
+    parts.param(QStringLiteral("CODIGO_EMPRESA")).setFloat(company());
+    parts.open();
+    std::set<double> keys;
+    const int key = parts.fieldByName(QStringLiteral("KEY")).index();
+    for (int row = 0; row < parts.recordCount(); ++row)
+        keys.insert(parts.valueAt(row, key).toDouble());
+    return keys;
+}
+
+ImportCheck QuotaDay::checkWorkbook(const QString& file) {
+    const spreadsheet::Workbook workbook = spreadsheet::Workbook::open(pathOf(file));
+    const spreadsheet::Worksheet& sheet = workbook.firstSheet();
+    const spreadsheet::NumberFormat format = workstationNumberFormat();
+    ImportCheck check;
+    check.mode = modoSegmentacao();
+    const bool byProduct = !breakdownMode();
+    if (byProduct) {
+        check.entries = productEntries(sheet, format);
+    } else {
+        const std::set<double> visible = visibleParts();
+        const auto isVisible = [&visible](double key) { return visible.contains(key); };
+        check.entries =
+            regionMode() ? regionEntries(sheet, isVisible, format) : sectorEntries(sheet, isVisible, format);
+    }
+    refuseRepeats(check.entries);
+
+    // The products of the whole workbook in one statement.
+    struct Product {
+        double key;
+        double netWeight;
+        bool active;
+        QVariant sold;
+        QVariant soldWeight;
+    };
+    QHash<QString, Product> products;
+    {
+        db::Query lookup(connection_);
+        lookup.setSql(productsByCode(byProduct));
+        lookup.param(QStringLiteral("CODIGOS")).setText(codeList(check.entries, byProduct));
+        lookup.param(QStringLiteral("V_ID_DISPONIBILIDADE_VENDA")).setFloat(dayId());
+        lookup.open();
+        const auto field = [&lookup](const char* name) {
+            return lookup.fieldByName(QLatin1String(name)).index();
+        };
+        const int code = field("CODIGO"), key = field("SEQUENCIAL_PRODUTO"), weight = field("PESO_LIQUIDO"),
+                  active = field("ATIVO"), sold = field("QUANTIDADE_VENDA"), soldWeight = field("PESO_VENDA");
+        for (int row = 0; row < lookup.recordCount(); ++row)
+            products.insert(lookup.valueAt(row, code).toString(),
+                            {lookup.valueAt(row, key).toDouble(), lookup.valueAt(row, weight).toDouble(),
+                             lookup.valueAt(row, active).toInt() == 1, lookup.valueAt(row, sold),
+                             lookup.valueAt(row, soldWeight)});
+    }
+    // What each region or sector of the day has sold, in one statement.
+    QHash<QPair<double, double>, std::pair<double, double>> partSales;
+    if (!byProduct) {
+        db::Query sales(connection_);
+        sales.setSql(regionMode() ? soldByRegion() : soldBySector());
+        sales.param(QStringLiteral("V_ID_DISPONIBILIDADE_VENDA")).setFloat(dayId());
+        sales.open();
+        const auto field = [&sales](const char* name) {
+            return sales.fieldByName(QLatin1String(name)).index();
+        };
+        const int product = field("SEQUENCIAL_PRODUTO"), part = field("PARTE"), sold = field("VENDIDO"),
+                  weight = field("PESO_VENDIDO");
+        for (int row = 0; row < sales.recordCount(); ++row)
+            partSales.insert({sales.valueAt(row, product).toDouble(), sales.valueAt(row, part).toDouble()},
+                             {sales.valueAt(row, sold).toDouble(), sales.valueAt(row, weight).toDouble()});
+    }
+
+    for (ImportEntry& entry : check.entries) {
+        if (entry.verdict == ImportVerdict::Refused)
+            continue;
+        const auto found =
+            products.constFind(byProduct ? entry.code : QString::number(entry.codeNumber, 'f', 0));
+        if (found == products.constEnd()) {
+            entry.verdict = ImportVerdict::Refused;
+            entry.reason = reasonText("código de produto desconhecido");
+            continue;
+        }
+        if (!found->active) {
+            entry.verdict = ImportVerdict::Refused;
+            entry.reason = reasonText("produto fora da cota (inativo ou não acabado)");
+            continue;
+        }
+        entry.product = found->key;
+        std::optional<std::pair<double, double>> sold;
+        if (byProduct) {
+            // A weight of 0 or none comes from the product's net weight.
+            if (entry.weight == 0)
+                entry.weight = entry.quantity * found->netWeight;
+            if (!found->sold.isNull())
+                sold = std::pair{found->sold.toDouble(), found->soldWeight.toDouble()};
+        } else if (const auto part = partSales.constFind({entry.product, entry.part});
+                   part != partSales.constEnd()) {
+            sold = *part;
+        }
+        if (!sold || sold->first <= entry.quantity)
+            continue;
+        if (!entry.weightFault.isEmpty()) {
+            entry.verdict = ImportVerdict::Refused;
+            entry.reason = reasonText("abaixo do vendido, e a célula %1 da planilha não contém um número")
+                               .arg(entry.weightFault);
+            continue;
+        }
+        entry.verdict = ImportVerdict::Warned;
+        entry.sold = sold->first;
+        entry.soldWeight = sold->second;
+        entry.reason = reasonText("quantidade menor que a vendida (%1)").arg(sold->first);
+    }
+    return check;
+}
+
+void QuotaDay::writeImport(const ImportCheck& check, const SaveOptions& pendingSave) {
     // What was typed is saved where it was typed before the workbook's quotas go on top.
     if (hasUnsavedQuotas())
         saveQuotas(pendingSave);
     else
         saveDayRecord();
-    if (regionMode())
-        importRegions(file);
-    else if (breakdownMode())
-        importSectors(file);
-    else
-        importProducts(file);
-    return ImportOutcome::Done;
+    const bool byProduct = !breakdownMode();
+    const bool regions = regionMode();
+    Progress progress(progress_, Stage::StartingImport);
+    db::Transaction transaction(connection_);
+    if (!byProduct)
+        rebuildBreakdown(regions);
+    cds_Inconsistencias.close();
+    cds_Inconsistencias.open();
+    progress.stage(Stage::UpdatingProducts);
+    progress.step(33);
+    db::Query& write = byProduct ? Q_AtualizaProduto : regions ? Q_AtualizaRegiao : Q_AtualizaSetor;
+    const QString partKey =
+        regions ? QStringLiteral("V_SEQUENCIAL_REGIAO_VENDA") : QStringLiteral("V_SEQUENCIAL_SETOR_VENDA");
+    bindDay(write);
+    db::Pipeline writes(connection_);
+    for (const ImportEntry& entry : check.entries) {
+        if (entry.verdict == ImportVerdict::Refused)
+            continue;
+        write.param(QStringLiteral("V_SEQUENCIAL_PRODUTO")).setFloat(entry.product);
+        write.param(QStringLiteral("V_QUANTIDADE")).setFloat(entry.quantity);
+        if (byProduct)
+            write.param(QStringLiteral("V_PESO")).setFloat(entry.weight);
+        else
+            write.param(partKey).setFloat(entry.part);
+        write.execSql(writes);
+        if (entry.verdict == ImportVerdict::Warned)
+            addInconsistency(entry);
+    }
+    writes.finish();
+    progress.step(66);
+    db::Query& fill = byProduct ? Q_AtualizaCotaVazia
+                      : regions ? Q_AtualizaCotaVaziaRegiao
+                                : Q_AtualizaCotaVaziaSetor;
+    bindDay(fill);
+    fill.execSql();
+    transaction.commit();
 }
 
-double QuotaDay::CalculaPeso(double codigo, double quantidade) {
-    db::Query weight(connection_);
-    weight.setSql(productWeightByCode());
-    weight.param(QStringLiteral("QUANTIDADE")).setFloat(quantidade);
-    weight.param(QStringLiteral("CODIGO_PRODUTO")).setFloat(codigo);
-    weight.open();
-    return weight.isEmpty() ? 0 : weight.fieldByName(QStringLiteral("PESO_CALCULADO")).asFloat();
-}
-
-void QuotaDay::importProducts(const QString& file) {
-    const double day = dayId();
-    withClosingStep(
-        [&] {
-            Progress progress(progress_, Stage::StartingImport);
-            progress.stage(Stage::FilteringProducts);
-            progress.step(15);
-            const spreadsheet::Workbook workbook = spreadsheet::Workbook::open(pathOf(file));
-            progress.step(33);
-            progress.stage(Stage::UpdatingProducts);
-            db::Query check(connection_);
-            check.setSql(soldOfProduct());
-            for (const ProductQuotaRow& row :
-                 productQuotaRows(workbook.firstSheet(), workstationNumberFormat())) {
-                check.close();
-                check.param(QStringLiteral("V_ID_DISPONIBILIDADE_VENDA")).setFloat(day);
-                check.param(QStringLiteral("V_CODIGO_PRODUTO")).setText(row.code);
-                const std::optional<Sold> sold = soldOf(check);
-                double weight = row.weight;
-                skipOnError([&] {
-                    if (weight == 0)
-                        weight = CalculaPeso(row.codeNumber, row.quantity);
-                    if (sold && sold->quantity > row.quantity)
-                        add(cds_Inconsistencias,
-                            {row.codeNumber, row.quantity, weight, *sold, {}, {}, {}, {}, {}});
-                });
-                skipOnError([&] {
-                    const double product = BuscaValor(connection_, QStringLiteral("VORTA_VEN.PRODUTO"),
-                                                      QStringLiteral("SEQUENCIAL_PRODUTO"),
-                                                      QStringLiteral("CODIGO_PRODUTO"), QString(), row.code)
-                                               .toDouble();
-                    if (product <= 0)
-                        return;
-                    bindDay(Q_AtualizaProduto);
-                    Q_AtualizaProduto.param(QStringLiteral("V_SEQUENCIAL_PRODUTO")).setFloat(product);
-                    Q_AtualizaProduto.param(QStringLiteral("V_QUANTIDADE")).setFloat(row.quantity);
-                    Q_AtualizaProduto.param(QStringLiteral("V_PESO")).setFloat(weight);
-                    Q_AtualizaProduto.execSql();
-                });
-            }
-            progress.step(66);
-        },
-        [&] {
-            bindDay(Q_AtualizaCotaVazia);
-            Q_AtualizaCotaVazia.execSql();
-        });
-}
-
-void QuotaDay::importRegions(const QString& file) {
-    const double day = dayId();
-    // Moving through the product rows must neither repaint the grids nor reopen the regions.
-    Q_Produto.disableControls();
-    Q_RegiaoVenda.disableControls();
-    abrindoQueryProduto = true;
-    const auto restore = qScopeGuard([this] {
-        abrindoQueryProduto = false;
-        Q_Produto.enableControls();
-        Q_RegiaoVenda.enableControls();
-    });
-    withClosingStep(
-        [&] {
-            AtualizaCotaRegioes();
-            db::Query check(connection_);
-            check.setSql(soldOfProductRegion());
-            const spreadsheet::Workbook workbook = spreadsheet::Workbook::open(pathOf(file));
-            const auto listed = [this](double region) {
-                try {
-                    return Q_RegiaoVenda.locate(QStringLiteral("SEQUENCIAL_REGIAO_VENDA"), {region});
-                } catch (const std::exception&) {
-                    return false;
-                }
-            };
-            for (const RegionQuotaCell& cell :
-                 regionQuotaCells(workbook.firstSheet(), listed, workstationNumberFormat())) {
-                check.close();
-                check.param(QStringLiteral("V_ID_DISPONIBILIDADE_VENDA")).setFloat(day);
-                check.param(QStringLiteral("V_CODIGO_PRODUTO")).setFloat(cell.product);
-                check.param(QStringLiteral("V_SEQUENCIAL_REGIAO_VENDA")).setFloat(cell.region);
-                const std::optional<Sold> sold = soldOf(check);
-                if (sold && sold->quantity > cell.quantity) {
-                    if (!cell.weight)
-                        throw spreadsheet::WorkbookError(
-                            QCoreApplication::translate("TF_CotaEstoqueComercialDetalhe",
-                                                        "A célula %1 da planilha não contém um número.")
-                                .arg(cell.weightCell)
-                                .toStdString());
-                    add(cds_Inconsistencias, {cell.product, cell.quantity, *cell.weight, *sold,
-                                              cell.description, cell.region, QString(), 0.0, QString()});
-                }
-                skipOnError([&] {
-                    if (!Q_Produto.locate(QStringLiteral("CODIGO_PRODUTO"), {cell.product}) ||
-                        !Q_RegiaoVenda.locate(QStringLiteral("SEQUENCIAL_REGIAO_VENDA"), {cell.region}))
-                        return;
-                    bindDay(Q_AtualizaRegiao);
-                    Q_AtualizaRegiao.param(QStringLiteral("V_SEQUENCIAL_PRODUTO"))
-                        .setFloat(Q_Produto.fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).asFloat());
-                    Q_AtualizaRegiao.param(QStringLiteral("V_SEQUENCIAL_REGIAO_VENDA")).setFloat(cell.region);
-                    Q_AtualizaRegiao.param(QStringLiteral("V_QUANTIDADE")).setFloat(cell.quantity);
-                    Q_AtualizaRegiao.execSql();
-                });
-            }
-        },
-        [&] {
-            bindDay(Q_AtualizaCotaVaziaRegiao);
-            Q_AtualizaCotaVaziaRegiao.execSql();
-        });
-}
-
-void QuotaDay::importSectors(const QString& file) {
-    const double day = dayId();
-    abrindoQueryProduto = true;
-    const auto restore = qScopeGuard([this] { abrindoQueryProduto = false; });
-    withClosingStep(
-        [&] {
-            AtualizaCotaSetores();
-            const spreadsheet::Workbook workbook = spreadsheet::Workbook::open(pathOf(file));
-            db::Query check(connection_);
-            check.setSql(soldOfProductSector());
-            const spreadsheet::NumberFormat format = workstationNumberFormat();
-            const spreadsheet::Worksheet& sheet = workbook.firstSheet();
-            for (int row : SectorQuotaRow::rowsOf(sheet)) {
-                // An empty code, sector, or a figure a short row needs, ends the import here.
-                const SectorQuotaRow record(sheet, row, format);
-                check.close();
-                check.param(QStringLiteral("V_ID_DISPONIBILIDADE_VENDA")).setFloat(day);
-                check.param(QStringLiteral("V_CODIGO_PRODUTO")).setFloat(record.product());
-                check.param(QStringLiteral("V_SEQUENCIAL_SETOR_VENDA")).setFloat(record.sector());
-                const std::optional<Sold> sold = soldOf(check);
-                if (sold && sold->quantity > record.quantity())
-                    add(cds_Inconsistencias, {record.product(), record.quantity(), record.weight(), *sold,
-                                              record.productDescription(), record.region(),
-                                              record.regionName(), record.sector(), record.sectorName()});
-                skipOnError([&] {
-                    if (!Q_Produto.locate(QStringLiteral("CODIGO_PRODUTO"), {record.product()}) ||
-                        !Q_SetorVenda.locate(QStringLiteral("SEQUENCIAL_SETOR_VENDA"), {record.sector()}))
-                        return;
-                    bindDay(Q_AtualizaSetor);
-                    Q_AtualizaSetor.param(QStringLiteral("V_SEQUENCIAL_PRODUTO"))
-                        .setFloat(Q_Produto.fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).asFloat());
-                    Q_AtualizaSetor.param(QStringLiteral("V_SEQUENCIAL_SETOR_VENDA"))
-                        .setFloat(record.sector());
-                    Q_AtualizaSetor.param(QStringLiteral("V_QUANTIDADE")).setFloat(record.quantity());
-                    Q_AtualizaSetor.execSql();
-                });
-            }
-        },
-        [&] {
-            bindDay(Q_AtualizaCotaVaziaSetor);
-            Q_AtualizaCotaVaziaSetor.execSql();
-        });
+void QuotaDay::addInconsistency(const ImportEntry& entry) {
+    db::Dataset& list = cds_Inconsistencias;
+    const bool sectors = breakdownMode() && !regionMode();
+    list.append();
+    list.fieldByName("CODIGO_PRODUTO").setFloat(entry.codeNumber);
+    list.fieldByName("QUANTIDADE").setFloat(entry.quantity);
+    list.fieldByName("PESO").setFloat(entry.weight);
+    list.fieldByName("QUANTIDADE_VENDA").setFloat(entry.sold);
+    list.fieldByName("PESO_VENDA").setFloat(entry.soldWeight);
+    if (breakdownMode()) {
+        list.fieldByName("DESCRICAO_PRODUTO").setValue(entry.description);
+        list.fieldByName("SEQUENCIAL_REGIAO_VENDA").setFloat(entry.region);
+        list.fieldByName("NOME_REGIAO_VENDA").setValue(entry.regionName);
+        list.fieldByName("SEQUENCIAL_SETOR_VENDA").setFloat(sectors ? entry.part : 0);
+        list.fieldByName("NOME_SETOR_VENDA").setValue(entry.sectorName);
+    }
+    list.post();
 }
 
 } // namespace quota

@@ -4,19 +4,15 @@ namespace quota {
 
 namespace {
 
-// The sold units of a product's region or sector rows, while the product as a whole has sales.
-QStringList soldOfProductPart(const QString& table, const QString& key) {
+QStringList soldByPart(const QString& table, const QString& key) {
     return {
-        "SELECT R." + key + ", P.CODIGO_PRODUTO, R.VENDIDO QUANTIDADE_VENDA,",
-        "       R.VENDIDO * COALESCE(P.PESO_LIQUIDO, 0) PESO_VENDA",
+        "SELECT D.SEQUENCIAL_PRODUTO, R." + key + " PARTE, R.VENDIDO,",
+        "       R.VENDIDO * COALESCE(P.PESO_LIQUIDO, 0) PESO_VENDIDO",
         "  FROM " + table + " R, VORTA_VEN.DISPONIBILIDADE_PRODUTO D, VORTA_VEN.PRODUTO P",
         " WHERE R.ID_DISPONIBILIDADE_PRODUTO = D.ID_DISPONIBILIDADE_PRODUTO",
         "   AND D.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO",
         "   AND D.QUANTIDADE_VENDA > 0",
-        "   AND R." + key + " = :V_" + key,
         "   AND D.ID_DISPONIBILIDADE_VENDA = :V_ID_DISPONIBILIDADE_VENDA",
-        "   AND D.SEQUENCIAL_PRODUTO = (SELECT SEQUENCIAL_PRODUTO FROM VORTA_VEN.PRODUTO",
-        "                                WHERE CODIGO_PRODUTO::numeric = :V_CODIGO_PRODUTO)",
     };
 }
 
@@ -27,31 +23,33 @@ QStringList dayProductRows() {
             "  WHERE D.ID_DISPONIBILIDADE_VENDA =  :V_ID_DISPONIBILIDADE_VENDA "};
 }
 
-QStringList soldOfProduct() {
+QStringList productsByCode(bool byText) {
+    // One statement for the whole workbook; compared as numbers, codes that are not whole
+    // numbers never match (and are never cast).
+    const QString join = byText ? QStringLiteral("PR.CODIGO_PRODUTO = C.CODIGO")
+                                : QStringLiteral("PR.CODIGO_NUMERO = C.CODIGO::numeric");
     return {
-        "SELECT P.CODIGO_PRODUTO, D.QUANTIDADE_VENDA, D.PESO_VENDA",
-        "  FROM VORTA_VEN.DISPONIBILIDADE_PRODUTO D, VORTA_VEN.PRODUTO P",
-        " WHERE D.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO",
-        "   AND D.QUANTIDADE_VENDA > 0",
-        "   AND D.ID_DISPONIBILIDADE_VENDA = :V_ID_DISPONIBILIDADE_VENDA",
-        "   AND D.SEQUENCIAL_PRODUTO = (SELECT SEQUENCIAL_PRODUTO FROM VORTA_VEN.PRODUTO",
-        "                                WHERE CODIGO_PRODUTO = :V_CODIGO_PRODUTO)",
+        "SELECT C.CODIGO, PR.SEQUENCIAL_PRODUTO, COALESCE(PR.PESO_LIQUIDO, 0) PESO_LIQUIDO,",
+        "       CASE WHEN MT.SITUACAO = 'D' AND MT.TIPO_MATERIAL = 'P' THEN 1 ELSE 0 END ATIVO,",
+        "       DP.QUANTIDADE_VENDA, DP.PESO_VENDA",
+        "  FROM UNNEST(STRING_TO_ARRAY(:CODIGOS, ',')) C (CODIGO)",
+        "  JOIN (SELECT P.*, CASE WHEN P.CODIGO_PRODUTO ~ '^ *[0-9]{1,30} *$'",
+        "                         THEN TRIM(P.CODIGO_PRODUTO)::numeric END CODIGO_NUMERO",
+        "          FROM VORTA_VEN.PRODUTO P) PR ON " + join,
+        "  LEFT JOIN VORTA_MAT.MATERIAL MT ON MT.CODIGO_MATERIAL = PR.CODIGO_MATERIAL",
+        "  LEFT JOIN VORTA_VEN.DISPONIBILIDADE_PRODUTO DP ON DP.SEQUENCIAL_PRODUTO = PR.SEQUENCIAL_PRODUTO",
+        "        AND DP.ID_DISPONIBILIDADE_VENDA = :V_ID_DISPONIBILIDADE_VENDA AND DP.QUANTIDADE_VENDA > 0",
     };
 }
 
-QStringList soldOfProductRegion() {
-    return soldOfProductPart(QStringLiteral("VORTA_VEN.DISPONIBILIDADE_REGIAO"),
-                             QStringLiteral("SEQUENCIAL_REGIAO_VENDA"));
+QStringList soldByRegion() {
+    return soldByPart(QStringLiteral("VORTA_VEN.DISPONIBILIDADE_REGIAO"),
+                      QStringLiteral("SEQUENCIAL_REGIAO_VENDA"));
 }
 
-QStringList soldOfProductSector() {
-    return soldOfProductPart(QStringLiteral("VORTA_VEN.DISPONIBILIDADE_SETOR"),
-                             QStringLiteral("SEQUENCIAL_SETOR_VENDA"));
-}
-
-QStringList productWeightByCode() {
-    return {"SELECT (COALESCE(PR.PESO_LIQUIDO, 0) * :QUANTIDADE) PESO_CALCULADO ",
-            "  FROM VORTA_VEN.PRODUTO PR WHERE PR.CODIGO_PRODUTO::numeric = :CODIGO_PRODUTO "};
+QStringList soldBySector() {
+    return soldByPart(QStringLiteral("VORTA_VEN.DISPONIBILIDADE_SETOR"),
+                      QStringLiteral("SEQUENCIAL_SETOR_VENDA"));
 }
 
 } // namespace quota

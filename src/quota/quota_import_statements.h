@@ -10,15 +10,16 @@ namespace quota {
 // would overwrite quotas already typed.
 QStringList dayProductRows();
 
-// What is already sold of one product of a day, only when the product's quota row has sold
-// units (QUANTIDADE_VENDA, PESO_VENDA); no row otherwise. The product comes by code:
-// V_CODIGO_PRODUTO as text for the product workbook, as a number for the other two.
-QStringList soldOfProduct();       // V_ID_DISPONIBILIDADE_VENDA, V_CODIGO_PRODUTO
-QStringList soldOfProductRegion(); // ... and V_SEQUENCIAL_REGIAO_VENDA: the region's sold units
-QStringList soldOfProductSector(); // ... and V_SEQUENCIAL_SETOR_VENDA: the sector's sold units
+// The products of a list of codes (:CODIGOS, separated by commas), compared as text when
+// byText, as numbers otherwise: CODIGO (as given), SEQUENCIAL_PRODUTO, PESO_LIQUIDO (0 when
+// none), ATIVO (1 for an active finished product), and what the day's quota row of the
+// product has sold when it has sold anything (QUANTIDADE_VENDA, PESO_VENDA; null otherwise)
+// for :V_ID_DISPONIBILIDADE_VENDA. Unknown codes give no row.
+QStringList productsByCode(bool byText);
 
-// The weight of a quantity of a product found by its code (QUANTIDADE, CODIGO_PRODUTO, both
-// numbers); no row for an unknown code.
-QStringList productWeightByCode();
+// What each region or sector of the day's products has sold, for the products that have sold
+// anything (V_ID_DISPONIBILIDADE_VENDA): SEQUENCIAL_PRODUTO, PARTE, VENDIDO, PESO_VENDIDO.
+QStringList soldByRegion();
+QStringList soldBySector();
 
 } // namespace quota

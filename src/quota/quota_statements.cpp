@@ -282,6 +282,17 @@ QStringList sectorQuotas() {
         QStringLiteral("DISPONIBILIDADE_SETOR"));
 }
 
+QStringList visibleRegions() {
+    return {"SELECT DISTINCT RV.SEQUENCIAL_REGIAO_VENDA KEY FROM " + kRegionUserTables + " WHERE " +
+            kRegionUserRule + " AND RV.CODIGO_EMPRESA = :CODIGO_EMPRESA"};
+}
+
+QStringList visibleSectors() {
+    return {"SELECT DISTINCT SV.SEQUENCIAL_SETOR_VENDA KEY FROM VORTA_FIN.SETOR_VENDA SV, " +
+            kRegionUserTables + " WHERE SV.SEQUENCIAL_SETOR_VENDA = RV.SEQUENCIAL_SETOR_VENDA AND " +
+            kRegionUserRule + " AND RV.CODIGO_EMPRESA = :CODIGO_EMPRESA"};
+}
+
 QStringList productWeight() {
     return {"SELECT COALESCE(PR.PESO_LIQUIDO, 0) * :QUANTIDADE PESO_CALCULADO", "  FROM VORTA_VEN.PRODUTO PR",
             " WHERE PR.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO"};

@@ -52,6 +52,10 @@ QStringList regionQuotas();
 // its quota row for one product quota row (ID_DISPONIBILIDADE_PRODUTO).
 QStringList sectorQuotas();
 
+// The regions, or the sectors, of a company (CODIGO_EMPRESA) that the login may see: KEY.
+QStringList visibleRegions();
+QStringList visibleSectors();
+
 // The weight of a quantity of a product (QUANTIDADE, SEQUENCIAL_PRODUTO).
 QStringList productWeight();
 

@@ -36,15 +36,20 @@ std::optional<double> numberAt(const Worksheet& sheet, CellAddress address, cons
     return ValorNumerico(value, format);
 }
 
-// The weight figure of a region row: a number, a text holding one, or nothing (0).
-std::optional<double> weightFigure(const spreadsheet::CellValue& value, const NumberFormat& format) {
-    if (spreadsheet::isEmpty(value))
-        return 0.0;
+// A number cell, or a text holding a number; nullopt for anything else.
+std::optional<double> numberIn(const spreadsheet::CellValue& value, const NumberFormat& format) {
     if (const auto* number = std::get_if<double>(&value))
         return *number;
     if (const auto* text = std::get_if<std::string>(&value))
         return spreadsheet::parseNumber(*text, format);
     return std::nullopt;
+}
+
+// The weight figure of a region row: a number, a text holding one, or nothing (0).
+std::optional<double> weightFigure(const spreadsheet::CellValue& value, const NumberFormat& format) {
+    if (spreadsheet::isEmpty(value))
+        return 0.0;
+    return numberIn(value, format);
 }
 
 } // namespace
@@ -81,10 +86,14 @@ std::vector<ProductQuotaRow> productQuotaRows(const spreadsheet::Worksheet& shee
         const QString codeText = textAt(sheet, code, format).trimmed();
         if (!EhNumeroInteiro(codeText))
             continue;
-        const std::optional<double> quantity = numberAt(sheet, {row, columns.quantity}, format);
-        if (!quantity)
+        const CellAddress quantityCell{row, columns.quantity};
+        const spreadsheet::CellValue& quantity = sheet.cell(quantityCell);
+        if (spreadsheet::isEmpty(quantity))
             continue;
-        rows.push_back({codeText, spreadsheet::readNumber(sheet, code, format), *quantity,
+        const std::optional<double> number = numberIn(quantity, format);
+        rows.push_back({row, QString::fromStdString(spreadsheet::a1(quantityCell)),
+                        textAt(sheet, quantityCell, format), number.has_value(), codeText,
+                        spreadsheet::readNumber(sheet, code, format), number.value_or(0),
                         numberAt(sheet, {row, columns.weight}, format).value_or(0)});
     }
     return rows;
@@ -119,11 +128,17 @@ std::vector<RegionQuotaCell> regionQuotaCells(const spreadsheet::Worksheet& shee
         if (product == 0)
             continue;
         for (int column = *first; column <= last; ++column) {
-            const double quantity = ValorNumerico(sheet.cell({row, column}), format);
-            if (quantity == 0)
+            const CellAddress address{row, column};
+            const spreadsheet::CellValue& value = sheet.cell(address);
+            if (spreadsheet::isEmpty(value))
+                continue;
+            const std::optional<double> quantity = numberIn(value, format);
+            if (quantity == 0.0)
                 continue;
             const CellAddress weight{row, origin.column + 2};
-            cells.push_back({product, key(column), quantity, textAt(sheet, {row, origin.column + 1}, format),
+            cells.push_back({row, QString::fromStdString(spreadsheet::a1(address)),
+                             textAt(sheet, address, format), quantity.has_value(), product, key(column),
+                             quantity.value_or(0), textAt(sheet, {row, origin.column + 1}, format),
                              weightFigure(sheet.cell(weight), format),
                              QString::fromStdString(spreadsheet::a1(weight))});
         }
@@ -139,6 +154,17 @@ std::vector<int> SectorQuotaRow::rowsOf(const spreadsheet::Worksheet& sheet) {
 
 double SectorQuotaRow::number(int column) const {
     return spreadsheet::readNumber(sheet_, {row_, column}, format_);
+}
+
+bool SectorQuotaRow::hasNumber(int column) const {
+    return numberIn(sheet_.cell({row_, column}), format_).has_value();
+}
+
+bool SectorQuotaRow::isBlank() const {
+    for (int column = 0; column <= kLastColumn; ++column)
+        if (!spreadsheet::isEmpty(sheet_.cell({row_, column})))
+            return false;
+    return true;
 }
 
 QString SectorQuotaRow::text(int column) const {

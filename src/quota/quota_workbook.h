@@ -30,6 +30,13 @@ enum class ProductLayout { Plain, Titled };
 ProductLayout productLayoutOf(const spreadsheet::Worksheet& sheet, const spreadsheet::NumberFormat& format);
 
 struct ProductQuotaRow {
+    // The sheet row, zero-based, and where its quantity is (A1) with the text it holds.
+    int row = 0;
+    QString quantityCell;
+    QString quantityText;
+    // False when the quantity cell holds something other than a number (a text that reads as
+    // none, a Boolean, an error): the row is shown, never written.
+    bool quantityIsNumber = true;
     // The code cell's text (a number cell written without decimals), blanks removed.
     QString code;
     // The code cell read as a number.
@@ -41,8 +48,7 @@ struct ProductQuotaRow {
 };
 
 // The data rows of the product workbook in sheet order. A row whose code cell does not hold
-// a product code (headings, blank lines, totals) or whose quantity cell holds no number
-// (empty, Boolean, error) is left out.
+// a product code (headings, blank lines, totals) or whose quantity cell is empty is left out.
 std::vector<ProductQuotaRow> productQuotaRows(const spreadsheet::Worksheet& sheet,
                                               const spreadsheet::NumberFormat& format);
 
@@ -52,6 +58,12 @@ std::vector<ProductQuotaRow> productQuotaRows(const spreadsheet::Worksheet& shee
 // description, a weight figure, then its quantity in each region column. The last row and
 // the last column (totals) are never read.
 struct RegionQuotaCell {
+    // Where the quantity is: sheet row (zero-based) and A1 address, with the text it holds.
+    int row = 0;
+    QString cell;
+    QString text;
+    // False for a cell holding something other than a number: shown, never written.
+    bool isNumber = true;
     double product = 0;
     double region = 0;
     double quantity = 0;
@@ -62,11 +74,11 @@ struct RegionQuotaCell {
     QString weightCell;
 };
 
-// The quantities other than 0 of the region columns, product row by product row, left to
-// right. The region columns run from the first to the last column (the totals column
-// excepted) whose key is not 0 and passes isListedRegion; rows whose code is 0 are left out.
-// A column in that run whose key is not listed still yields its quantities: the caller's
-// write finds no region for them.
+// The quantities other than 0 of the region columns, and the cells there holding no number,
+// product row by product row, left to right. The region columns run from the first to the
+// last column (the totals column excepted) whose key is not 0 and passes isListedRegion;
+// rows whose code is 0 are left out. A column in that run whose key is not listed still
+// yields its cells, for the caller to refuse.
 std::vector<RegionQuotaCell> regionQuotaCells(const spreadsheet::Worksheet& sheet,
                                               const std::function<bool(double)>& isListedRegion,
                                               const spreadsheet::NumberFormat& format);
@@ -80,6 +92,9 @@ public:
     SectorQuotaRow(const spreadsheet::Worksheet& sheet, int row, const spreadsheet::NumberFormat& format)
         : sheet_(sheet), row_(row), format_(format) {}
 
+    // The columns of a record.
+    static constexpr int kProduct = 0, kQuantity = 2, kWeight = 3, kSector = 4, kRegion = 6, kLastColumn = 7;
+
     // The records' rows: from 1 to the last used row, zero-based; empty for a sheet of
     // one row or none.
     static std::vector<int> rowsOf(const spreadsheet::Worksheet& sheet);
@@ -92,6 +107,10 @@ public:
     QString sectorName() const { return text(5); }
     double region() const { return number(6); }
     QString regionName() const { return text(7); }
+    // Whether a column holds a number (a number cell or a text that reads as one).
+    bool hasNumber(int column) const;
+    // Whether every cell of the record is empty.
+    bool isBlank() const;
 
 private:
     double number(int column) const;

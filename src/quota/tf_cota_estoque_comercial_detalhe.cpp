@@ -8,6 +8,7 @@
 #include "quota_statements.h"
 #include "tf_cota_estoque_comercial.h"
 #include "tf_cota_estoque_comercial_planilha_itens.h"
+#include "tf_cota_estoque_comercial_previa_importacao.h"
 #include "ui/error_guard.h"
 #include "ui/prompts.h"
 #include "ui/wait_cursor.h"
@@ -161,7 +162,11 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
                            tr("Atenção! Não é possível zerar a Cota, para zerar o Saldo Disponível, será "
                               "utilizado a Quantidade Vendida."));
                    },
-                   [this] { gravaDiaEmEdicao(); }, [this] { focusFirstBreakdownRow(); }});
+                   [this] { gravaDiaEmEdicao(); }, [this] { focusFirstBreakdownRow(); },
+                   [this](const quota::ImportCheck& check) {
+                       TF_CotaEstoqueComercialPreviaImportacao preview(check, this);
+                       return ui::Prompts::current().confirm(preview);
+                   }});
     // After a breakdown post the focus goes to the next row, once the editor has closed.
     for (auto [rows, grid] :
          {std::pair{&day_.Q_RegiaoVenda, grdRegiaoVenda}, std::pair{&day_.Q_SetorVenda, grdSetorVenda}})

@@ -1,5 +1,6 @@
 #include "spreadsheet/sheet_writer.h"
 
+#include "spreadsheet/biff_record.h"
 #include "spreadsheet/xls_sheet_writer.h"
 #include "spreadsheet/xlsx_sheet_writer.h"
 
@@ -25,6 +26,22 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
+// The most characters of a worksheet's name.
+constexpr std::size_t kMaxSheetNameUnits = 31;
+
+// A sheet name as compared with the others: letters of ASCII and Latin-1 in lower case.
+std::u16string foldedName(const std::string& name) {
+    std::u16string units = biff::biffText(name).units;
+    for (char16_t& unit : units)
+        if ((unit >= u'A' && unit <= u'Z') || (unit >= 0xC0 && unit <= 0xDE && unit != 0xD7))
+            unit = static_cast<char16_t>(unit + 0x20);
+    return units;
+}
+
+[[noreturn]] void refuseSheetName(const std::string& name, const char* reason) {
+    throw WriteError("\"" + name + "\" cannot name a worksheet: " + reason);
+}
+
 } // namespace
 
 std::optional<WorkbookFormat> workbookFormatOf(const std::filesystem::path& file) {
@@ -38,6 +55,37 @@ std::optional<WorkbookFormat> workbookFormatOf(const std::filesystem::path& file
 
 SheetLimits sheetLimitsOf(WorkbookFormat format) {
     return format == WorkbookFormat::Xls ? SheetLimits{65536, 256} : SheetLimits{1048576, 16384};
+}
+
+SheetWriter::SheetWriter(SheetLimits limits, const std::string& firstSheet) : limits_(limits) {
+    checkSheetName(firstSheet);
+    sheetNames_.push_back(firstSheet);
+}
+
+void SheetWriter::checkSheetName(const std::string& name) const {
+    const std::u16string folded = foldedName(name);
+    if (folded.empty())
+        refuseSheetName(name, "the name is empty");
+    if (folded.size() > kMaxSheetNameUnits)
+        refuseSheetName(name, "a name holds at most 31 characters");
+    if (name.find_first_of(":\\/?*[]") != std::string::npos)
+        refuseSheetName(name, "a name holds none of : \\ / ? * [ ]");
+    if (name.front() == '\'' || name.back() == '\'')
+        refuseSheetName(name, "a name neither starts nor ends with an apostrophe");
+    if (folded == u"history")
+        refuseSheetName(name, "Excel keeps this name for itself");
+    for (const std::string& taken : sheetNames_)
+        if (foldedName(taken) == folded)
+            refuseSheetName(name, "the workbook has a worksheet of this name");
+}
+
+void SheetWriter::startSheet(const std::string& name) {
+    if (finished_)
+        throw WriteError("the workbook was already written");
+    checkSheetName(name);
+    beginSheet(name);
+    sheetNames_.push_back(name);
+    nextRow_ = 0;
 }
 
 NumberFormatId SheetWriter::numberFormat(const std::string& code) {
@@ -84,10 +132,11 @@ void SheetWriter::finish() {
     writeFile();
 }
 
-std::unique_ptr<SheetWriter> createSheetWriter(const std::filesystem::path& file, WorkbookFormat format) {
+std::unique_ptr<SheetWriter> createSheetWriter(const std::filesystem::path& file, WorkbookFormat format,
+                                               const std::string& firstSheet) {
     if (format == WorkbookFormat::Xls)
-        return std::make_unique<XlsSheetWriter>(file);
-    return std::make_unique<XlsxSheetWriter>(file);
+        return std::make_unique<XlsSheetWriter>(file, firstSheet);
+    return std::make_unique<XlsxSheetWriter>(file, firstSheet);
 }
 
 } // namespace spreadsheet

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace spreadsheet {
 
@@ -47,9 +48,18 @@ inline bool isBlank(const OutputCell& cell) {
     return std::holds_alternative<std::monostate>(cell) || (text && text->empty());
 }
 
-// Writes the first worksheet of a new workbook row after row, from the top, so that a
-// large sheet never has to be held in memory. Nothing reaches the destination file before
-// finish(): a writer dropped before it, or refusing a row, writes nothing.
+// The name of a workbook's first worksheet unless its writer is given another.
+inline const std::string kDefaultSheetName = "Planilha1";
+
+// Writes the worksheets of a new workbook one after another, each row after row from the top,
+// so that a large sheet never has to be held in memory: once the next worksheet starts, the
+// one before takes no more rows. Nothing reaches the destination file before finish(): a
+// writer dropped before it, or refusing a row, writes nothing.
+//
+// A worksheet's name holds 1 to 31 characters (UTF-16 units), none of : \ / ? * [ ], does
+// not start or end with an apostrophe, is not "History" (Excel keeps it for itself) and
+// differs from the workbook's other names in more than the case of its letters (ASCII and
+// Latin-1 letters; Excel folds others as well).
 class SheetWriter {
 public:
     virtual ~SheetWriter() = default;
@@ -65,28 +75,43 @@ public:
     // are not finite.
     void addRow(std::span<const OutputCell> cells);
 
+    // Ends the worksheet being written and starts the next one, named `name`, whose rows
+    // start again at the top; number formats are the workbook's and keep their ids. Refuses
+    // a name as above, before changing anything.
+    void startSheet(const std::string& name);
+
     // Writes the file, once.
     void finish();
 
 protected:
-    explicit SheetWriter(SheetLimits limits) : limits_(limits) {}
+    // Refuses (WriteError) a first sheet name that does not qualify.
+    SheetWriter(SheetLimits limits, const std::string& firstSheet);
+
+    // The name of the first worksheet, checked, for the constructor of the writer.
+    const std::string& firstSheetName() const { return sheetNames_.front(); }
 
     // A new format code, never seen before; returns its id (> 0).
     virtual NumberFormatId addNumberFormat(const std::string& code) = 0;
     // A row already checked against the limits.
     virtual void writeRow(int row, std::span<const OutputCell> cells) = 0;
+    // The next worksheet, under a name already checked; further rows go to it.
+    virtual void beginSheet(const std::string& name) = 0;
     virtual void writeFile() = 0;
 
 private:
     void checkCells(std::span<const OutputCell> cells) const;
+    void checkSheetName(const std::string& name) const;
 
     SheetLimits limits_;
     int nextRow_ = 0;
     bool finished_ = false;
     std::map<std::string, NumberFormatId> formats_;
+    std::vector<std::string> sheetNames_;
 };
 
-// A writer of a new workbook file in the given format.
-std::unique_ptr<SheetWriter> createSheetWriter(const std::filesystem::path& file, WorkbookFormat format);
+// A writer of a new workbook file in the given format, its first worksheet named firstSheet.
+// Throws WriteError for a name that does not qualify.
+std::unique_ptr<SheetWriter> createSheetWriter(const std::filesystem::path& file, WorkbookFormat format,
+                                               const std::string& firstSheet = kDefaultSheetName);
 
 } // namespace spreadsheet

@@ -21,8 +21,6 @@ constexpr unsigned kFirstCustomFormat = 164;
 // The most XF records a workbook may hold.
 constexpr std::size_t kMaxXfs = 4050;
 
-const char* const kSheetName = "Planilha1";
-
 std::string bof(unsigned substreamType) {
     std::string data;
     put16(data, 0x0600); // BIFF8
@@ -76,12 +74,31 @@ void putCellHeader(std::string& out, std::uint16_t type, unsigned length, int ro
     put16(out, xf);
 }
 
-std::string sheetEnd() {
+// A sheet's substream up to its cell records.
+std::string sheetStart(int firstRow, int endRow, int firstColumn, int endColumn) {
+    std::string out = bof(0x0010);
+    std::string data;
+    put32(data, static_cast<std::uint32_t>(std::max(firstRow, 0)));
+    put32(data, static_cast<std::uint32_t>(endRow));
+    put16(data, static_cast<unsigned>(std::max(firstColumn, 0)));
+    put16(data, static_cast<unsigned>(endColumn));
+    put16(data, 0);
+    putRecord(out, record::kDimensions, data);
+    return out;
+}
+
+// The rest of a sheet's substream, after its cell records. The workbook opens on its first
+// sheet, the only one selected: several selected sheets would open grouped, and typing in
+// one would type in all.
+std::string sheetEnd(bool first) {
+    constexpr unsigned kSelected = 0x0200;
+    constexpr unsigned kShown = 0x0400;
     std::string window;
-    put16(window, 0x06B6); // grid lines, headers, zeros, outline symbols, selected, shown
-    put16(window, 0);      // top row
-    put16(window, 0);      // left column
-    put32(window, 0x40);   // header colour
+    // grid lines, headers, zeros, outline symbols
+    put16(window, 0x00B6 | (first ? kSelected | kShown : 0));
+    put16(window, 0);    // top row
+    put16(window, 0);    // left column
+    put32(window, 0x40); // header colour
     put16(window, 0);
     put16(window, 0);
     put32(window, 0);
@@ -93,10 +110,16 @@ std::string sheetEnd() {
 
 } // namespace
 
-XlsSheetWriter::XlsSheetWriter(std::filesystem::path file)
-    : SheetWriter(sheetLimitsOf(WorkbookFormat::Xls)), file_(std::move(file)), cellRecords_(std::tmpfile()) {
+XlsSheetWriter::XlsSheetWriter(std::filesystem::path file, const std::string& firstSheet)
+    : SheetWriter(sheetLimitsOf(WorkbookFormat::Xls), firstSheet), file_(std::move(file)),
+      cellRecords_(std::tmpfile()) {
     if (!cellRecords_)
         throw WriteError("cannot create a temporary file for " + file_.string());
+    sheets_.push_back(Sheet{firstSheetName()});
+}
+
+void XlsSheetWriter::beginSheet(const std::string& name) {
+    sheets_.push_back(Sheet{name});
 }
 
 NumberFormatId XlsSheetWriter::addNumberFormat(const std::string& code) {
@@ -115,11 +138,12 @@ void XlsSheetWriter::writeRow(int row, std::span<const OutputCell> cells) {
     const auto last = std::find_if(cells.rbegin(), cells.rend(), used).base();
     const auto begin = static_cast<int>(first - cells.begin());
     const auto end = static_cast<int>(last - cells.begin());
-    if (firstRow_ < 0)
-        firstRow_ = row;
-    endRow_ = row + 1;
-    firstColumn_ = firstColumn_ < 0 ? begin : std::min(firstColumn_, begin);
-    endColumn_ = std::max(endColumn_, end);
+    Sheet& sheet = sheets_.back();
+    if (sheet.firstRow < 0)
+        sheet.firstRow = row;
+    sheet.endRow = row + 1;
+    sheet.firstColumn = sheet.firstColumn < 0 ? begin : std::min(sheet.firstColumn, begin);
+    sheet.endColumn = std::max(sheet.endColumn, end);
 
     rowRecords_.clear();
     put16(rowRecords_, record::kRow);
@@ -144,7 +168,7 @@ void XlsSheetWriter::writeRow(int row, std::span<const OutputCell> cells) {
     }
     if (std::fwrite(rowRecords_.data(), 1, rowRecords_.size(), cellRecords_.get()) != rowRecords_.size())
         throw WriteError("cannot write the temporary file for " + file_.string());
-    cellRecordsSize_ += rowRecords_.size();
+    sheet.cellRecordsSize += rowRecords_.size();
 }
 
 std::string XlsSheetWriter::globals() const {
@@ -178,53 +202,65 @@ std::string XlsSheetWriter::globals() const {
         putXf(out, kFirstCustomFormat + static_cast<unsigned>(i), kCellXf, kOwnNumberFormat);
     putRecord(out, record::kStyle, std::string_view("\x00\x80\x00\xFF", 4)); // "Normal" on XF 0
 
-    data.clear();
-    put32(data, 0); // where the sheet starts: known once the globals end
-    put8(data, 0);  // visible
-    put8(data, 0);  // worksheet
-    putShortString(data, kSheetName);
-    const std::size_t sheetOffset = out.size() + 4;
-    putRecord(out, record::kBoundSheet, data);
+    // Where each sheet's substream starts in the stream: known once the globals end.
+    std::vector<std::size_t> sheetOffsets;
+    for (const Sheet& sheet : sheets_) {
+        data.clear();
+        put32(data, 0);
+        put8(data, 0); // visible
+        put8(data, 0); // worksheet
+        putShortString(data, sheet.name);
+        sheetOffsets.push_back(out.size() + 4);
+        putRecord(out, record::kBoundSheet, data);
+    }
 
     strings_.write(out);
     putRecord(out, record::kEof, {});
-    patch32(out, sheetOffset, static_cast<std::uint32_t>(out.size()));
+    // The substreams follow the globals in the sheets' order. A stream over 4 GiB is refused
+    // before anything is written, so the offsets only matter when they fit.
+    std::uint64_t offset = out.size();
+    for (std::size_t i = 0; i < sheets_.size(); ++i) {
+        patch32(out, sheetOffsets[i], static_cast<std::uint32_t>(offset));
+        offset += substreamSize(sheets_[i]);
+    }
     return out;
 }
 
-std::string XlsSheetWriter::sheetStart() const {
-    std::string out = bof(0x0010);
-    std::string data;
-    put32(data, static_cast<std::uint32_t>(std::max(firstRow_, 0)));
-    put32(data, static_cast<std::uint32_t>(endRow_));
-    put16(data, static_cast<unsigned>(std::max(firstColumn_, 0)));
-    put16(data, static_cast<unsigned>(endColumn_));
-    put16(data, 0);
-    putRecord(out, record::kDimensions, data);
-    return out;
+std::uint64_t XlsSheetWriter::substreamSize(const Sheet& sheet) const {
+    return sheetStart(0, 0, 0, 0).size() + sheet.cellRecordsSize + sheetEnd(false).size();
 }
 
 void XlsSheetWriter::writeStream(std::ostream& out, const std::string& workbookGlobals, std::uint64_t size) {
-    const std::string start = sheetStart();
-    out << workbookGlobals << start;
+    out << workbookGlobals;
+    std::uint64_t written = workbookGlobals.size();
     std::rewind(cellRecords_.get());
     std::array<char, 1 << 16> chunk;
-    for (std::size_t read; (read = std::fread(chunk.data(), 1, chunk.size(), cellRecords_.get())) > 0;)
-        out.write(chunk.data(), static_cast<std::streamsize>(read));
-    if (std::ferror(cellRecords_.get()))
-        throw WriteError("cannot read the temporary file for " + file_.string());
-    const std::string end = sheetEnd();
-    out << end;
+    for (std::size_t i = 0; i < sheets_.size(); ++i) {
+        const Sheet& sheet = sheets_[i];
+        out << sheetStart(sheet.firstRow, sheet.endRow, sheet.firstColumn, sheet.endColumn);
+        // The sheet's cell records come next in the temporary file.
+        for (std::uint64_t left = sheet.cellRecordsSize; left > 0;) {
+            const std::size_t read = std::fread(
+                chunk.data(), 1, static_cast<std::size_t>(std::min<std::uint64_t>(left, chunk.size())),
+                cellRecords_.get());
+            if (read == 0)
+                throw WriteError("cannot read the temporary file for " + file_.string());
+            out.write(chunk.data(), static_cast<std::streamsize>(read));
+            left -= read;
+        }
+        out << sheetEnd(i == 0);
+        written += substreamSize(sheet);
+    }
     // Zeros after the last record keep the stream out of the container's mini stream.
-    const std::uint64_t written = workbookGlobals.size() + start.size() + cellRecordsSize_ + end.size();
     out << std::string(size - written, '\0');
 }
 
 void XlsSheetWriter::writeFile() {
     const std::string workbookGlobals = globals();
-    const std::uint64_t size = std::max<std::uint64_t>(workbookGlobals.size() + sheetStart().size() +
-                                                           cellRecordsSize_ + sheetEnd().size(),
-                                                       kMiniStreamCutoff);
+    std::uint64_t used = workbookGlobals.size();
+    for (const Sheet& sheet : sheets_)
+        used += substreamSize(sheet);
+    const std::uint64_t size = std::max<std::uint64_t>(used, kMiniStreamCutoff);
     if (size > 0xFFFFFFFFu)
         throw WriteError("the workbook is too large for this format");
     if (std::fflush(cellRecords_.get()) != 0)

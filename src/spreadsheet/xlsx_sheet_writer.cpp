@@ -30,8 +30,8 @@ void XlsxSheetWriter::WorkbookDeleter::operator()(lxw_workbook* workbook) const 
     lxw_workbook_free(workbook);
 }
 
-XlsxSheetWriter::XlsxSheetWriter(const std::filesystem::path& file)
-    : SheetWriter(sheetLimitsOf(WorkbookFormat::Xlsx)) {
+XlsxSheetWriter::XlsxSheetWriter(const std::filesystem::path& file, const std::string& firstSheet)
+    : SheetWriter(sheetLimitsOf(WorkbookFormat::Xlsx), firstSheet), file_(file) {
     if (locale_t program = duplocale(LC_GLOBAL_LOCALE)) {
         cNumbers_.reset(newlocale(LC_NUMERIC_MASK, "C", program));
         if (!cNumbers_)
@@ -44,9 +44,20 @@ XlsxSheetWriter::XlsxSheetWriter(const std::filesystem::path& file)
     workbook_.reset(workbook_new_opt(file.c_str(), &options));
     if (!workbook_)
         throw WriteError("cannot create the workbook " + file.string());
-    sheet_ = workbook_add_worksheet(workbook_.get(), "Planilha1");
-    if (!sheet_)
-        throw WriteError("cannot create the worksheet of " + file.string());
+    addWorksheet(firstSheetName());
+}
+
+void XlsxSheetWriter::beginSheet(const std::string& name) {
+    addWorksheet(name);
+}
+
+void XlsxSheetWriter::addWorksheet(const std::string& name) {
+    // In constant-memory mode each worksheet keeps its rows in a temporary file of its own
+    // until the workbook is closed.
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook_.get(), name.c_str());
+    if (!sheet)
+        throw WriteError("cannot create the worksheet \"" + name + "\" of " + file_.string());
+    sheet_ = sheet;
 }
 
 NumberFormatId XlsxSheetWriter::addNumberFormat(const std::string& code) {

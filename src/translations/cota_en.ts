@@ -576,4 +576,97 @@
         <translation>Period</translation>
     </message>
 </context>
+<context>
+    <name>QuotaImport</name>
+    <message>
+        <source>não é um número</source>
+        <translation>not a number</translation>
+    </message>
+    <message>
+        <source>quantidade negativa</source>
+        <translation>negative quantity</translation>
+    </message>
+    <message>
+        <source>região não visível para o usuário ou de outra empresa</source>
+        <translation>region not visible to the user or of another company</translation>
+    </message>
+    <message>
+        <source>setor não visível para o usuário ou de outra empresa</source>
+        <translation>sector not visible to the user or of another company</translation>
+    </message>
+    <message>
+        <source>a célula %1 não contém um número</source>
+        <translation>cell %1 does not hold a number</translation>
+    </message>
+    <message>
+        <source>repetido na planilha (linhas %1)</source>
+        <translation>repeated in the workbook (rows %1)</translation>
+    </message>
+    <message>
+        <source>código de produto desconhecido</source>
+        <translation>unknown product code</translation>
+    </message>
+    <message>
+        <source>produto fora da cota (inativo ou não acabado)</source>
+        <translation>product outside the quota (inactive or not finished)</translation>
+    </message>
+    <message>
+        <source>abaixo do vendido, e a célula %1 da planilha não contém um número</source>
+        <translation>below what is sold, and cell %1 of the workbook does not hold a number</translation>
+    </message>
+    <message>
+        <source>quantidade menor que a vendida (%1)</source>
+        <translation>quantity below what is sold (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>ImportProblemsModel</name>
+    <message>
+        <source>Recusada</source>
+        <translation>Refused</translation>
+    </message>
+    <message>
+        <source>Gravada com aviso</source>
+        <translation>Written with a warning</translation>
+    </message>
+    <message>
+        <source>Linha</source>
+        <translation>Row</translation>
+    </message>
+    <message>
+        <source>Célula</source>
+        <translation>Cell</translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Motivo</source>
+        <translation>Reason</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotaEstoqueComercialPreviaImportacao</name>
+    <message>
+        <source>Importação da planilha</source>
+        <translation>Workbook import</translation>
+    </message>
+    <message>
+        <source>%1 linha(s) a gravar, %2 delas abaixo do vendido; %3 linha(s) recusada(s), que não serão gravadas. Confirmar grava todas as linhas aceitas de uma só vez.</source>
+        <translation>%1 row(s) to write, %2 of them below what is sold; %3 row(s) refused, which will not be written. Confirm writes every accepted row at once.</translation>
+    </message>
+    <message>
+        <source>&amp;Confirmar</source>
+        <translation>&amp;Confirm</translation>
+    </message>
+    <message>
+        <source>Ca&amp;ncelar</source>
+        <translation>Ca&amp;ncel</translation>
+    </message>
+</context>
 </TS>

@@ -576,4 +576,97 @@
         <translation>Período</translation>
     </message>
 </context>
+<context>
+    <name>QuotaImport</name>
+    <message>
+        <source>não é um número</source>
+        <translation>no es un número</translation>
+    </message>
+    <message>
+        <source>quantidade negativa</source>
+        <translation>cantidad negativa</translation>
+    </message>
+    <message>
+        <source>região não visível para o usuário ou de outra empresa</source>
+        <translation>región no visible para el usuario o de otra empresa</translation>
+    </message>
+    <message>
+        <source>setor não visível para o usuário ou de outra empresa</source>
+        <translation>sector no visible para el usuario o de otra empresa</translation>
+    </message>
+    <message>
+        <source>a célula %1 não contém um número</source>
+        <translation>la celda %1 no contiene un número</translation>
+    </message>
+    <message>
+        <source>repetido na planilha (linhas %1)</source>
+        <translation>repetido en la planilla (líneas %1)</translation>
+    </message>
+    <message>
+        <source>código de produto desconhecido</source>
+        <translation>código de producto desconocido</translation>
+    </message>
+    <message>
+        <source>produto fora da cota (inativo ou não acabado)</source>
+        <translation>producto fuera de la cuota (inactivo o no terminado)</translation>
+    </message>
+    <message>
+        <source>abaixo do vendido, e a célula %1 da planilha não contém um número</source>
+        <translation>debajo de lo vendido, y la celda %1 de la planilla no contiene un número</translation>
+    </message>
+    <message>
+        <source>quantidade menor que a vendida (%1)</source>
+        <translation>cantidad menor que la vendida (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>ImportProblemsModel</name>
+    <message>
+        <source>Recusada</source>
+        <translation>Rechazada</translation>
+    </message>
+    <message>
+        <source>Gravada com aviso</source>
+        <translation>Grabada con aviso</translation>
+    </message>
+    <message>
+        <source>Linha</source>
+        <translation>Línea</translation>
+    </message>
+    <message>
+        <source>Célula</source>
+        <translation>Celda</translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation>Valor</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>Situación</translation>
+    </message>
+    <message>
+        <source>Motivo</source>
+        <translation>Motivo</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotaEstoqueComercialPreviaImportacao</name>
+    <message>
+        <source>Importação da planilha</source>
+        <translation>Importación de la planilla</translation>
+    </message>
+    <message>
+        <source>%1 linha(s) a gravar, %2 delas abaixo do vendido; %3 linha(s) recusada(s), que não serão gravadas. Confirmar grava todas as linhas aceitas de uma só vez.</source>
+        <translation>%1 línea(s) a grabar, %2 de ellas debajo de lo vendido; %3 línea(s) rechazada(s), que no se grabarán. Confirmar graba todas las líneas aceptadas de una sola vez.</translation>
+    </message>
+    <message>
+        <source>&amp;Confirmar</source>
+        <translation>&amp;Confirmar</translation>
+    </message>
+    <message>
+        <source>Ca&amp;ncelar</source>
+        <translation>Ca&amp;ncelar</translation>
+    </message>
+</context>
 </TS>

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -119,6 +120,10 @@ QString DialogPrompts::chooseOpenFile(const FileDialogRequest& request) {
 
 void DialogPrompts::copyToClipboard(const QString& text) {
     QApplication::clipboard()->setText(text);
+}
+
+bool DialogPrompts::confirm(QDialog& dialog) {
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace ui

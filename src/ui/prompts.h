@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
 class QWidget;
 
 namespace ui {
@@ -32,6 +33,9 @@ public:
     virtual QString chooseSaveFile(const FileDialogRequest& request) = 0;
     virtual QString chooseOpenFile(const FileDialogRequest& request) = 0;
     virtual void copyToClipboard(const QString& text) = 0;
+    // Shows a dialog of the library that asks the user to confirm what it shows; true when
+    // the user accepted it.
+    virtual bool confirm(QDialog& dialog) = 0;
 
     // A message with an OK button.
     void show(MessageKind kind, const QString& text) { ask(kind, text, {Answer::Ok}); }
@@ -48,6 +52,7 @@ public:
     QString chooseSaveFile(const FileDialogRequest& request) override;
     QString chooseOpenFile(const FileDialogRequest& request) override;
     void copyToClipboard(const QString& text) override;
+    bool confirm(QDialog& dialog) override;
 
     static QString titleOf(MessageKind kind);
     static QString captionOf(Answer answer);

@@ -117,8 +117,11 @@ INSTANTIATE_TEST_SUITE_P(
             "language_out_of_range", {QStringLiteral("--idioma"), QStringLiteral("4")}, "", 1, "--idioma"},
         FailureCase{
             "both_modes", {QStringLiteral("--modal"), QStringLiteral("--nao-modal")}, "", 1, "--nao-modal"},
-        FailureCase{
-            "negative_close_delay", {QStringLiteral("--fechar-apos"), QStringLiteral("-1")}, "", 1, "--fechar-apos"}),
+        FailureCase{"negative_close_delay",
+                    {QStringLiteral("--fechar-apos"), QStringLiteral("-1")},
+                    "",
+                    1,
+                    "--fechar-apos"}),
     [](const testing::TestParamInfo<FailureCase>& testCase) {
         return std::string(testCase.param.description);
     });

@@ -174,7 +174,8 @@ namespace {
 TEST_F(MultipleSelection, RestoringFromMinimisedKeepsTheTicks) {
     ask(kFiveProducts, true);
     testsupport::whenModal([&](QWidget*) {
-        dialog.cxGrid1->model()->setData(dialog.cxGrid1->model()->index(1, 0), Qt::Checked, Qt::CheckStateRole);
+        dialog.cxGrid1->model()->setData(dialog.cxGrid1->model()->index(1, 0), Qt::Checked,
+                                         Qt::CheckStateRole);
         dialog.showMinimized();
         QApplication::processEvents();
         dialog.showNormal();

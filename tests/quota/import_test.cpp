@@ -3,6 +3,7 @@
 #include "import_workbooks.h"
 #include "quota/tf_cota_estoque_comercial.h"
 #include "quota/tf_cota_estoque_comercial_detalhe.h"
+#include "quota/tf_cota_estoque_comercial_previa_importacao.h"
 #include "quota_day_session.h"
 #include "test_database.h"
 
@@ -209,16 +210,43 @@ TEST_F(ImportScreen, RegionMatrixWritesTheRecognisedColumnsOnly) {
     });
 }
 
-TEST_F(ImportScreen, SectorRowsUpToAnEmptyCodeAreWrittenThenTheImportFails) {
+TEST_F(ImportScreen, ARowWithoutACodeIsRefusedInThePreviewAndTheOthersAreWritten) {
     const double day = dayOf(3, "data = current_date");
+    QStringList previewed;
+    prompts.onConfirm = [&previewed](QDialog& dialog) {
+        auto& preview = static_cast<TF_CotaEstoqueComercialPreviaImportacao&>(dialog);
+        const QAbstractItemModel& problems = *preview.grdProblemas->model();
+        for (int row = 0; row < problems.rowCount(); ++row)
+            previewed.append(problems.index(row, 1).data().toString() + u' ' +
+                             problems.index(row, 4).data().toString());
+    };
     withDay(3, day, [&](Detail& detail) {
         import(detail, "sector.xls", {Answer::Yes});
+        EXPECT_EQ(previewed, QStringList{"C4 a célula A4 não contém um número"});
         EXPECT_EQ(partQuota("setor", day, 1, 3), 0) << "a quantity of 0 is written";
         EXPECT_EQ(partQuota("setor", day, 5, 4), 40);
-        EXPECT_NE(partQuota("setor", day, 6, 2), 55) << "rows after the failing one";
-        ASSERT_FALSE(prompts.kinds.isEmpty());
-        EXPECT_EQ(prompts.kinds.indexOf(ui::MessageKind::Error), prompts.kinds.size() - 1);
-        EXPECT_TRUE(prompts.messages.last().contains("A4")) << prompts.messages.join(" | ").toStdString();
+        EXPECT_EQ(partQuota("setor", day, 6, 2), 55) << "rows after the refused one";
+        EXPECT_FALSE(prompts.kinds.contains(ui::MessageKind::Error))
+            << prompts.messages.join(" | ").toStdString();
+        expectScreenUsable(detail);
+    });
+}
+
+TEST_F(ImportScreen, CancellingThePreviewWritesNothing) {
+    const double day = dayOf(1, "data = current_date and id_campanha_fifo is null");
+    const std::string before =
+        host.scalar("select string_agg(sequencial_produto || ':' || quantidade, ' '"
+                    " order by sequencial_produto) from vorta_ven.disponibilidade_produto"
+                    " where id_disponibilidade_venda = " +
+                    id(day));
+    withDay(1, day, [&](Detail& detail) {
+        prompts.confirmations = {false};
+        import(detail, "product_plain.xlsx", {Answer::Yes});
+        EXPECT_EQ(host.scalar("select string_agg(sequencial_produto || ':' || quantidade, ' '"
+                              " order by sequencial_produto) from vorta_ven.disponibilidade_produto"
+                              " where id_disponibilidade_venda = " +
+                              id(day)),
+                  before);
         expectScreenUsable(detail);
     });
 }

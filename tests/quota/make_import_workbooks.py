@@ -88,6 +88,24 @@ for row, values in enumerate([
             SECTOR[(row, column)] = value
 
 
+# A plain product workbook with one fault per row (sheet rows 2 to 9): a row to write, an
+# unknown code, a product outside the quota (301: raw material), a quantity that is no number,
+# a negative one, a product twice, and one the test gives sales above its quantity.
+PRODUCT_FAULTS = {(0, column): title for column, title in enumerate(["Código", "Descrição", "Quantidade", "Peso"])}
+for row, values in enumerate([
+    (1001, "aceita", 15, 0),
+    (9999, "desconhecido", 5, 0),
+    (1301, "fora da cota", 5, 0),
+    (1002, "não é número", "abc", 0),
+    (1003, "negativa", -4, 0),
+    (1006, "repetido", 7, 0),
+    (1006, "repetido", 8, 0),
+    (1007, "abaixo do vendido", 3, 0),
+], start=1):
+    for column, value in enumerate(values):
+        PRODUCT_FAULTS[(row, column)] = value
+
+
 def path(name):
     return os.path.join(OUT, name)
 
@@ -113,6 +131,7 @@ for layout in ("plain", "titled"):
     openpyxl_workbook(cells, "product_%s.xlsx" % layout)
     openpyxl_workbook(cells, "product_%s.xlsm" % layout)
     xlwt_workbook(cells, "product_%s.xls" % layout)
+openpyxl_workbook(PRODUCT_FAULTS, "product_faults.xlsx")
 openpyxl_workbook(REGION, "region.xlsx")
 xlwt_workbook(REGION, "region.xls")
 openpyxl_workbook(REGION_SINGLE, "region_single.xlsx")

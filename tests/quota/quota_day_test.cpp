@@ -7,7 +7,10 @@
 #include "test_database.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
+#include <map>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -38,13 +41,12 @@ protected:
         record.param(QStringLiteral("dia")).setFloat(day);
         record.open();
         quotaDay.setDayRecord(record);
-        quotaDay.setHooks({[this](quota::Question) {
-                               ++questions;
-                               return overwrite;
-                           },
-                           {},
-                           {},
-                           {}});
+        quota::DayHooks hooks;
+        hooks.ask = [this](quota::Question) {
+            ++questions;
+            return overwrite;
+        };
+        quotaDay.setHooks(hooks);
         quotaDay.open();
         quotaDay.load({});
     }
@@ -142,6 +144,70 @@ TEST_F(QuotaDayEngine, TypedQuotasAreSavedWhereTypedAndTheWorkbookGoesOnTop) {
                      "   and dp.id_disponibilidade_venda = " +
                      id(day) + " order by a.id_log_auditoria desc limit 1");
     EXPECT_NE(lastChange.find("777 » 40"), std::string::npos) << lastChange;
+}
+
+TEST_F(QuotaDayEngine, ACheckClassifiesEveryRowBeforeAnythingIsWritten) {
+    const double day = todayOf(1);
+    // Product 7 has sold 5 on the day: a quota of 3 is written with a warning.
+    admin.exec("update vorta_ven.disponibilidade_produto set quantidade_venda = 5, peso_venda = 1"
+               " where sequencial_produto = 7 and id_disponibilidade_venda = " +
+               id(day));
+    openDay(1, day);
+    const std::string before = rowsOf(day);
+    std::map<int, double> refusedBefore;
+    for (const int product : {2, 3, 6})
+        refusedBefore[product] = storedQuota(day, product);
+    const quota::ImportCheck check =
+        quotaDay.checkWorkbook(testsupport::importWorkbook("product_faults.xlsx"));
+    EXPECT_EQ(rowsOf(day), before);
+    using quota::ImportVerdict;
+    const std::tuple<int, ImportVerdict, const char*> expected[] = {
+        {2, ImportVerdict::Accepted, ""},
+        {3, ImportVerdict::Refused, "desconhecido"},
+        {4, ImportVerdict::Refused, "fora da cota"},
+        {5, ImportVerdict::Refused, "não é um número"},
+        {6, ImportVerdict::Refused, "negativa"},
+        {7, ImportVerdict::Refused, "repetido na planilha (linhas 7, 8)"},
+        {8, ImportVerdict::Refused, "repetido na planilha (linhas 7, 8)"},
+        {9, ImportVerdict::Warned, "menor que a vendida (5)"},
+    };
+    ASSERT_EQ(check.entries.size(), std::size(expected));
+    for (std::size_t index = 0; index < std::size(expected); ++index) {
+        const auto& [row, verdict, reason] = expected[index];
+        const quota::ImportEntry& entry = check.entries[index];
+        EXPECT_EQ(entry.row, row);
+        EXPECT_EQ(entry.cell, QStringLiteral("C%1").arg(row));
+        EXPECT_EQ(entry.verdict, verdict) << row;
+        EXPECT_TRUE(entry.reason.contains(QString::fromUtf8(reason)))
+            << row << " " << entry.reason.toStdString();
+    }
+    EXPECT_EQ(check.writable(), 2);
+
+    quotaDay.writeImport(check, {});
+    EXPECT_EQ(storedQuota(day, 1), 15);
+    EXPECT_EQ(storedQuota(day, 7), 3);
+    EXPECT_EQ(quotaDay.cds_Inconsistencias.recordCount(), 1);
+    for (const auto& [product, quantity] : refusedBefore)
+        EXPECT_EQ(storedQuota(day, product), quantity) << product;
+}
+
+TEST_F(QuotaDayEngine, AServerErrorInTheMiddleOfAnImportLeavesTheDayAsItWas) {
+    const double day = todayOf(1);
+    // The write of product 3 (the workbook's third row, after two that succeed) is refused by
+    // the server.
+    admin.exec("create function public.recusa_produto() returns trigger language plpgsql as $$"
+               " begin raise exception 'Produto % recusado.', new.sequencial_produto; end $$;"
+               "create trigger recusa_produto before insert or update on vorta_ven.disponibilidade_produto"
+               " for each row when (new.sequencial_produto = 3) execute function public.recusa_produto()");
+    openDay(1, day);
+    typeQuota(2, 777); // saved before the import: what was typed is not part of the import
+    quotaDay.saveQuotas({});
+    const std::string before = rowsOf(day);
+    const quota::ImportCheck check =
+        quotaDay.checkWorkbook(testsupport::importWorkbook("product_plain.xlsx"));
+    EXPECT_THROW(quotaDay.writeImport(check, {}), std::exception);
+    EXPECT_FALSE(connection.inTransaction());
+    EXPECT_EQ(rowsOf(day), before);
 }
 
 struct DeclinedImport {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,7 +25,9 @@ std::string contentsOf(const std::filesystem::path& file) {
 
 // Runs cota-sheet with the arguments (already quoted for the shell).
 CommandResult runCotaSheet(const std::string& arguments) {
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "cota_sheet_test";
+    // A folder of each process's own: ctest runs the tests of this file side by side.
+    const std::filesystem::path folder =
+        std::filesystem::path(testing::TempDir()) / ("cota_sheet_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::string command = std::string("'") + COTA_SHEET + "' " + arguments + " >'" +
                                 (folder / "out").string() + "' 2>'" + (folder / "err").string() + "'";
@@ -33,6 +36,7 @@ CommandResult runCotaSheet(const std::string& arguments) {
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.out = contentsOf(folder / "out");
     run.err = contentsOf(folder / "err");
+    std::filesystem::remove_all(folder);
     return run;
 }
 

@@ -16,13 +16,11 @@ std::string quoted(const std::string& text) {
     return out + "'";
 }
 
-} // namespace
-
-std::string readBack(IndependentReader reader, const std::filesystem::path& file, bool edgesOnly) {
+std::string run(IndependentReader reader, const std::filesystem::path& file, const std::string& options) {
     // Debian's own interpreter: the packaged readers are not on the first python3 of PATH.
     const std::string command = std::string("/usr/bin/python3 ") + quoted(COTA_READ_BACK_SCRIPT) + ' ' +
                                 (reader == IndependentReader::Xlrd ? "xlrd " : "openpyxl ") +
-                                quoted(file.string()) + (edgesOnly ? " edges" : "") + " 2>&1";
+                                quoted(file.string()) + options + " 2>&1";
     std::string output;
     int status = -1;
     {
@@ -39,6 +37,21 @@ std::string readBack(IndependentReader reader, const std::filesystem::path& file
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reader refused " << file << ":\n"
                                                                << output;
     return output;
+}
+
+} // namespace
+
+std::string readBack(IndependentReader reader, const std::filesystem::path& file, bool edgesOnly) {
+    return run(reader, file, edgesOnly ? " edges" : "");
+}
+
+std::string readBackSheet(IndependentReader reader, const std::filesystem::path& file, int sheet,
+                          bool edgesOnly) {
+    return run(reader, file, (edgesOnly ? " edges" : "") + std::string(" sheet=") + std::to_string(sheet));
+}
+
+std::string sheetNames(IndependentReader reader, const std::filesystem::path& file) {
+    return run(reader, file, " names");
 }
 
 } // namespace testsupport

@@ -14,4 +14,12 @@ enum class IndependentReader { Openpyxl, Xlrd };
 // Fails the test (and returns the reader's complaint) when the reader refuses the file.
 std::string readBack(IndependentReader reader, const std::filesystem::path& file, bool edgesOnly = false);
 
+// The same of another worksheet, counted from 0 in the workbook's order.
+std::string readBackSheet(IndependentReader reader, const std::filesystem::path& file, int sheet,
+                          bool edgesOnly = false);
+
+// The workbook's worksheets in its order, a line each: the name, then "\tselected" for a
+// selected one where the reader tells (openpyxl, and xlrd reading .xls).
+std::string sheetNames(IndependentReader reader, const std::filesystem::path& file);
+
 } // namespace testsupport

@@ -1,12 +1,17 @@
-"""Prints what an independent reader finds in the first worksheet of a workbook.
+"""Prints what an independent reader finds in a worksheet of a workbook, or its worksheets.
 
-usage: read_back.py openpyxl|xlrd FILE [edges]
+usage: read_back.py openpyxl|xlrd FILE [edges] [sheet=N]
+       read_back.py openpyxl|xlrd FILE names
 
 First line: "sheet NAME ROWSxCOLUMNS". Then one line per non-empty cell, in row order:
 "A1<TAB>number<TAB>repr(value)<TAB>format", "A1<TAB>text<TAB>text" or
 "A1<TAB>date<TAB>iso<TAB>format"; the format is left out where the reader does not give it
 (xlrd reading .xlsx). Tabs, line breaks and backslashes in texts are escaped. With "edges"
-only the first three and the last three rows are listed.
+only the first three and the last three rows are listed. The worksheet is the first one, or
+the Nth counted from 0.
+
+With "names", one line per worksheet in the workbook's order: its name, then "<TAB>selected"
+for a selected one where the reader tells (not xlrd reading .xlsx).
 """
 import collections
 import datetime
@@ -26,12 +31,12 @@ def escaped(text):
     return text.replace("\\", "\\\\").replace("\t", "\\t").replace("\n", "\\n")
 
 
-def xlrd_rows(path):
+def xlrd_rows(path, index):
     import xlrd
 
     binary = not path.lower().endswith(".xlsx")
     book = xlrd.open_workbook(path, formatting_info=binary)
-    sheet = book.sheet_by_index(0)
+    sheet = book.sheet_by_index(index)
     header = "sheet %s %dx%d" % (sheet.name, sheet.nrows, sheet.ncols)
 
     def rows():
@@ -62,11 +67,11 @@ def xlrd_rows(path):
     return header, rows()
 
 
-def openpyxl_rows(path):
+def openpyxl_rows(path, index):
     import openpyxl
 
     book = openpyxl.load_workbook(path, read_only=True)
-    sheet = book.worksheets[0]
+    sheet = book.worksheets[index]
     header = "sheet %s %dx%d" % (sheet.title, sheet.max_row, sheet.max_column)
 
     def rows():
@@ -89,10 +94,39 @@ def openpyxl_rows(path):
     return header, rows()
 
 
+def xlrd_names(path):
+    import xlrd
+
+    binary = not path.lower().endswith(".xlsx")
+    book = xlrd.open_workbook(path, formatting_info=binary)
+    for sheet in book.sheets():
+        yield sheet.name + ("\tselected" if binary and sheet.sheet_selected else "")
+
+
+def openpyxl_names(path):
+    import openpyxl
+
+    # The sheet views are not read in read-only mode.
+    book = openpyxl.load_workbook(path)
+    for sheet in book.worksheets:
+        yield sheet.title + ("\tselected" if sheet.sheet_view.tabSelected else "")
+
+
 def main():
     reader, path = sys.argv[1], sys.argv[2]
-    edges = len(sys.argv) > 3 and sys.argv[3] == "edges"
-    header, rows = (xlrd_rows if reader == "xlrd" else openpyxl_rows)(path)
+    options = sys.argv[3:]
+    if options == ["names"]:
+        for line in (xlrd_names if reader == "xlrd" else openpyxl_names)(path):
+            print(line)
+        return
+    edges = "edges" in options
+    sheet = 0
+    for option in options:
+        if option.startswith("sheet="):
+            sheet = int(option[len("sheet="):])
+        elif option != "edges":
+            sys.exit("unknown option: " + option)
+    header, rows = (xlrd_rows if reader == "xlrd" else openpyxl_rows)(path, sheet)
     print(header)
     shown, last = [], collections.deque(maxlen=3)
     for index, line in enumerate(rows):

@@ -2,8 +2,10 @@
 #include "spreadsheet/number_format.h"
 #include "spreadsheet/sheet_writer.h"
 #include "spreadsheet/tab_separated_sheet.h"
+#include "spreadsheet/workbook.h"
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -102,6 +104,228 @@ TEST_F(SheetWriter, CellsReadBackWithTheirValuesKindsAndFormats) {
     }
 }
 
+// Number format codes of the sheets below: a NumberCell's format there is an index into this.
+const char* const kCodes[] = {"", "#,##0", "#,##0.000", "0.0%"};
+
+struct SheetOfCase {
+    std::string name;
+    std::vector<std::vector<OutputCell>> rows;
+    // What the reader lists of it, formats included; for a sheet without cells, "" (readers
+    // differ on the size of an empty sheet).
+    std::string expected;
+};
+
+struct SheetsCase {
+    const char* name;
+    std::vector<SheetOfCase> sheets;
+    // The names as the reader lists them, the first sheet the only one selected.
+    std::string names;
+};
+
+// Sheets of different sizes, an empty one first, between and last, texts in both sheets (one
+// table of them in a binary workbook), a used range that does not start at column A, number
+// formats first used after the first sheet, a name outside Latin-1.
+const std::vector<SheetsCase> kSheetsCases = {
+    {"ProductsThenRegions",
+     {{"Produtos",
+       {{"Produto", "Descrição", "Quantidade"},
+        {NumberCell{1}, "Açúcar", NumberCell{1234567, 1}},
+        {NumberCell{2}, "Café", NumberCell{-0.25, 2}}},
+       "sheet Produtos 3x3\nA1\ttext\tProduto\nB1\ttext\tDescrição\nC1\ttext\tQuantidade\n"
+       "A2\tnumber\t1.0\tGeneral\nB2\ttext\tAçúcar\nC2\tnumber\t1234567.0\t#,##0\n"
+       "A3\tnumber\t2.0\tGeneral\nB3\ttext\tCafé\nC3\tnumber\t-0.25\t#,##0.000\n"},
+      {"Regiões",
+       {{{}, "Região", "Quantidade"}, {{}, "Sul — 日本", NumberCell{0.5, 3}}, {{}, "Café", NumberCell{7, 1}}},
+       "sheet Regiões 3x3\nB1\ttext\tRegião\nC1\ttext\tQuantidade\nB2\ttext\tSul — 日本\n"
+       "C2\tnumber\t0.5\t0.0%\nB3\ttext\tCafé\nC3\tnumber\t7.0\t#,##0\n"}},
+     "Produtos\tselected\nRegiões\n"},
+    {"EmptySheetsAround",
+     {{"Vazia", {}, ""},
+      {"日本 € ç",
+       {{"a", NumberCell{2, 3}}, {}, {{}, {}, "c"}},
+       "sheet 日本 € ç 3x3\nA1\ttext\ta\nB1\tnumber\t2.0\t0.0%\nC3\ttext\tc\n"},
+      {"Meio", {}, ""},
+      {"Última", {{"z"}}, "sheet Última 1x1\nA1\ttext\tz\n"},
+      {"Fim", {}, ""}},
+     "Vazia\tselected\n日本 € ç\nMeio\nÚltima\nFim\n"},
+};
+
+// A reader's listing without the number formats, for a reader that does not give them.
+std::string withoutFormats(const std::string& listing) {
+    std::istringstream lines(listing);
+    std::string out;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("\tnumber\t") != std::string::npos)
+            line.erase(line.find('\t', line.find("\tnumber\t") + 8));
+        out += line + '\n';
+    }
+    return out;
+}
+
+// A number exactly, for comparing values.
+std::string valueOf(double number) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", number);
+    return text;
+}
+
+// Cells as "A1=12.5" or "A1='text'", row by row, for comparing with the project's reader.
+std::vector<std::string> cellsOf(const std::vector<std::vector<OutputCell>>& rows) {
+    std::vector<std::string> cells;
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        for (std::size_t column = 0; column < rows[row].size(); ++column) {
+            const std::string at = spreadsheet::a1({static_cast<int>(row), static_cast<int>(column)}) + "=";
+            if (const auto* number = std::get_if<NumberCell>(&rows[row][column]))
+                cells.push_back(at + valueOf(number->value));
+            else if (const auto* text = std::get_if<std::string>(&rows[row][column]); text && !text->empty())
+                cells.push_back(at + "'" + *text + "'");
+        }
+    return cells;
+}
+
+std::vector<std::string> cellsOf(const spreadsheet::Worksheet& sheet) {
+    std::vector<std::string> cells;
+    for (const auto& cell : sheet.cells()) {
+        const std::string at = spreadsheet::a1(cell.address) + "=";
+        if (const auto* number = std::get_if<double>(&cell.value))
+            cells.push_back(at + valueOf(*number));
+        else if (const auto* text = std::get_if<std::string>(&cell.value))
+            cells.push_back(at + "'" + *text + "'");
+        else
+            cells.push_back(at + "?");
+    }
+    return cells;
+}
+
+TEST_F(SheetWriter, SheetsAfterTheFirstReadBackWithTheirNamesAndCells) {
+    for (const SheetsCase& tested : kSheetsCases) {
+        for (const Reading& reading : kReadings) {
+            const std::string label = std::string(tested.name) + " in " + nameOf(reading);
+            const auto file = folder / (std::string(tested.name) + reading.extension);
+            std::filesystem::remove(file);
+            {
+                const auto writer =
+                    spreadsheet::createSheetWriter(file, reading.format, tested.sheets.front().name);
+                for (const SheetOfCase& sheet : tested.sheets) {
+                    if (&sheet != &tested.sheets.front())
+                        writer->startSheet(sheet.name);
+                    for (std::vector<OutputCell> row : sheet.rows) {
+                        // Formats are registered as the sheet that first uses them is written.
+                        for (OutputCell& cell : row)
+                            if (auto* number = std::get_if<NumberCell>(&cell))
+                                number->format = writer->numberFormat(kCodes[number->format]);
+                        writer->addRow(row);
+                    }
+                }
+                writer->finish();
+            }
+
+            const bool formats =
+                reading.reader == IndependentReader::Openpyxl || reading.format == WorkbookFormat::Xls;
+            const bool selection = formats;
+            std::string names = tested.names;
+            if (!selection)
+                for (std::size_t at; (at = names.find("\tselected")) != std::string::npos;)
+                    names.erase(at, 9);
+            EXPECT_EQ(testsupport::sheetNames(reading.reader, file), names) << label;
+            for (std::size_t index = 0; index < tested.sheets.size(); ++index) {
+                const SheetOfCase& sheet = tested.sheets[index];
+                std::string output =
+                    testsupport::readBackSheet(reading.reader, file, static_cast<int>(index));
+                if (sheet.expected.empty()) {
+                    // Only the header line: no cell.
+                    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << label << ": " << output;
+                    EXPECT_TRUE(output.starts_with("sheet " + sheet.name + " ")) << label << ": " << output;
+                } else {
+                    EXPECT_EQ(output, formats ? sheet.expected : withoutFormats(sheet.expected))
+                        << label << ", sheet " << index;
+                }
+            }
+            // The project's reader keeps the first sheet only.
+            EXPECT_EQ(cellsOf(spreadsheet::Workbook::open(file).firstSheet()),
+                      cellsOf(tested.sheets.front().rows))
+                << label;
+        }
+    }
+}
+
+// The limit of rows holds for each sheet on its own; the far offset of a sheet after a full
+// one is read right.
+TEST_F(SheetWriter, ASheetAfterAFullBinarySheetStartsAtTheTopAgain) {
+    const auto file = folder / "two.xls";
+    const int rows = spreadsheet::sheetLimitsOf(WorkbookFormat::Xls).rows;
+    {
+        const auto writer = spreadsheet::createSheetWriter(file, WorkbookFormat::Xls, "Produtos");
+        for (int row = 0; row < rows; ++row)
+            writer->addRow(std::vector<OutputCell>{NumberCell{static_cast<double>(row)}});
+        EXPECT_THROW(writer->addRow(std::vector<OutputCell>{NumberCell{0}}), spreadsheet::WriteError);
+        writer->startSheet("Setores");
+        writer->addRow(std::vector<OutputCell>{"Setor", NumberCell{1}});
+        writer->addRow(std::vector<OutputCell>{{}, NumberCell{2}});
+        writer->finish();
+    }
+    const std::string first = testsupport::readBackSheet(IndependentReader::Xlrd, file, 0, true);
+    EXPECT_TRUE(first.starts_with("sheet Produtos 65536x1\nA1\tnumber\t0.0\tGeneral\n"))
+        << first.substr(0, 200);
+    EXPECT_TRUE(first.ends_with("A65536\tnumber\t65535.0\tGeneral\n"));
+    EXPECT_EQ(testsupport::readBackSheet(IndependentReader::Xlrd, file, 1),
+              "sheet Setores 2x2\nA1\ttext\tSetor\nB1\tnumber\t1.0\tGeneral\nB2\tnumber\t2.0\tGeneral\n");
+    EXPECT_EQ(spreadsheet::Workbook::open(file).firstSheet().lastUsedRow(), rows);
+}
+
+// A name is refused before anything changes: the rows go on to the sheet being written, and
+// a good name still starts the next one.
+TEST_F(SheetWriter, ANameExcelWouldRefuseStartsNoSheet) {
+    const std::vector<std::pair<std::string, const char*>> malformed = {
+        {"", "empty"},
+        {std::string(32, 'a'), "32 characters"},
+        {"ç" + std::string(30, 'a') + "é", "32 characters, two of them in two bytes"},
+        {"😀" + std::string(30, 'a'), "31 characters in 32 UTF-16 units"},
+        {"a:b", "colon"},
+        {"a\\b", "backslash"},
+        {"a/b", "slash"},
+        {"a?b", "question mark"},
+        {"a*b", "asterisk"},
+        {"[a", "opening bracket"},
+        {"a]", "closing bracket"},
+        {"'a", "leading apostrophe"},
+        {"a'", "trailing apostrophe"},
+        {"HISTORY", "kept by Excel"}};
+    auto refused = malformed;
+    refused.insert(refused.end(), {{"produtos", "the first sheet's name in other letter case"},
+                                   {"REGIÕES", "a later sheet's name in other letter case"}});
+    const std::string longest = "ç" + std::string(29, 'a') + "é";
+    for (WorkbookFormat format : {WorkbookFormat::Xlsx, WorkbookFormat::Xls}) {
+        const Reading& reading = format == WorkbookFormat::Xls ? kReadings[2] : kReadings[0];
+        const auto file = folder / (std::string("names") + reading.extension);
+        const auto unwritten = folder / (std::string("first") + reading.extension);
+        for (const auto& [name, why] : malformed)
+            EXPECT_THROW(spreadsheet::createSheetWriter(unwritten, format, name), spreadsheet::WriteError)
+                << why;
+        EXPECT_FALSE(std::filesystem::exists(unwritten));
+
+        const auto writer = spreadsheet::createSheetWriter(file, format, "Produtos");
+        writer->addRow(std::vector<OutputCell>{"p"});
+        writer->startSheet("Regiões");
+        for (const auto& [name, why] : refused) {
+            EXPECT_THROW(writer->startSheet(name), spreadsheet::WriteError) << why;
+            writer->addRow(std::vector<OutputCell>{std::string(why)});
+        }
+        writer->startSheet(longest);
+        writer->startSheet("a'b");
+        writer->finish();
+        EXPECT_THROW(writer->startSheet("Depois"), spreadsheet::WriteError);
+
+        EXPECT_EQ(testsupport::sheetNames(reading.reader, file),
+                  "Produtos\tselected\nRegiões\n" + longest + "\na'b\n")
+            << nameOf(reading);
+        // Every refusal left its row on the sheet still being written.
+        const std::string regions = testsupport::readBackSheet(reading.reader, file, 1);
+        EXPECT_TRUE(regions.starts_with("sheet Regiões " + std::to_string(refused.size()) + "x1\n"))
+            << nameOf(reading) << ": " << regions;
+    }
+}
+
 // Texts beyond one record's room continue in further records, split between characters
 // (never inside a surrogate pair) and resumed with their own flags.
 TEST_F(SheetWriter, ManyAndLongTextsOfABinaryWorkbookReadBackWhole) {
@@ -160,6 +384,8 @@ TEST_F(SheetWriter, AWriterLeftUnfinishedOrRefusingACellWritesNothing) {
         {
             const auto writer = spreadsheet::createSheetWriter(file, format);
             writer->addRow(std::vector<OutputCell>{"a", NumberCell{1}});
+            writer->startSheet("Segunda");
+            writer->addRow(std::vector<OutputCell>{"b"});
             EXPECT_THROW(writer->addRow(std::vector<OutputCell>{std::string(32768, 'x')}),
                          spreadsheet::WriteError);
             EXPECT_THROW(writer->addRow(std::vector<OutputCell>{NumberCell{1.0 / 0.0}}),

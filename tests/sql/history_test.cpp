@@ -168,4 +168,54 @@ TEST_F(History, RegionAndSectorRowsLogTheirQuotaColumnsOnly) {
     }
 }
 
+// What region and sector rows leave out: an insert whose quotas are 0 or null (the empty-quota
+// fill writes thousands), updates of the sold units alone, and updates leaving the quotas as
+// they were. A quota going to or from null is a change.
+TEST_F(History, RegionAndSectorRowsLogNothingForQuotasOfZeroOrUnchanged) {
+    const struct {
+        const char* table;
+        const char* key;
+        const char* part;
+        const char* partValue;
+        const char* sequence;
+        const char* logName;
+    } cases[] = {
+        {"disponibilidade_regiao", "id_disponibilidade_regiao", "sequencial_regiao_venda", "90001",
+         "sq_disponibilidade_regiao", "VORTA_VEN.DISPONIBILIDADE_REGIAO"},
+        {"disponibilidade_setor", "id_disponibilidade_setor", "sequencial_setor_venda", "9001",
+         "sq_disponibilidade_setor", "VORTA_VEN.DISPONIBILIDADE_SETOR"},
+    };
+    const PgConnection session = sqltest::librarySession(db, "demo_vendedor");
+    const std::string product = insertProductRow(session, "0", "0");
+    for (const auto& c : cases) {
+        const std::string table = std::string("vorta_ven.") + c.table;
+        const std::string where = " where " + std::string(c.key) + " = $1";
+        const std::string id = session.scalar(
+            "insert into " + table + " (" + c.key + ", id_disponibilidade_produto, " + c.part +
+                ", quantidade_inicial, quantidade_realocada, vendido) values (nextval('vorta_ven." +
+                c.sequence + "'), $1, $2, 0, null, 7) returning " + c.key,
+            {product, c.partValue});
+        session.exec("update " + table + " set vendido = 9" + where, {id});
+        session.exec("update " + table + " set quantidade_inicial = 0, quantidade_realocada = null" + where,
+                     {id});
+        EXPECT_EQ(parameterLog(c.logName, id), Values{}) << c.table;
+
+        session.exec("update " + table + " set quantidade_inicial = null, quantidade_realocada = 4" + where,
+                     {id});
+        session.exec("update " + table + " set quantidade_inicial = 12, vendido = 0" + where, {id});
+        EXPECT_EQ(parameterLog(c.logName, id),
+                  (Values{"QUANTIDADE_INICIAL|0|-|demo_vendedor", "QUANTIDADE_REALOCADA|-|4|demo_vendedor",
+                          "QUANTIDADE_INICIAL|-|12|demo_vendedor"}))
+            << c.table;
+
+        const std::string inserted = session.scalar(
+            "insert into " + table + " (" + c.key + ", id_disponibilidade_produto, " + c.part +
+                ", quantidade_inicial, quantidade_realocada, vendido) values (nextval('vorta_ven." +
+                c.sequence + "'), $1, $2, null, 2, 0) returning " + c.key,
+            {product, c.table == std::string("disponibilidade_regiao") ? "90002" : "9002"});
+        EXPECT_EQ(parameterLog(c.logName, inserted), Values{"QUANTIDADE_REALOCADA|-|2|demo_vendedor"})
+            << c.table << ": one quota given on insert is logged";
+    }
+}
+
 } // namespace

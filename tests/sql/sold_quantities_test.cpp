@@ -96,6 +96,39 @@ TEST_F(SoldQuantities, CommittedUnitsCountOpenOrdersOfTheCompanyDateProductAndRe
     }
 }
 
+// An import counts one region or sector per workbook cell, thousands of times in one session,
+// where the routine's statements stop being planned for each call's values. The counts of
+// every round must be those of the first: the regions', and the sectors', adding up to the
+// whole count; a region and a sector given together, the region's units when it lies in the
+// sector and none otherwise.
+TEST_F(SoldQuantities, RestrictedCountsStayTheSameOverManyCallsOfOneSession) {
+    const PgConnection session = sqltest::librarySession(db, "demo_gerente");
+    const auto units = [&](const char* product, const char* region, const char* sector) {
+        return std::stoi(session.scalar(
+            "select pkg_disponibilidade_produto.estoque_disp_pedidos_carteira($1, $2, $3, $4, $5)",
+            {"901", sqltest::kQuotaDate, product, region, sector}));
+    };
+    for (int round = 1; round <= 8; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (const char* product : {"90001", "90002", "90003"}) {
+            SCOPED_TRACE(product);
+            const int whole = units(product, "0", "0");
+            EXPECT_EQ(units(product, "90001", "0") + units(product, "90002", "0") +
+                          units(product, "90003", "0"),
+                      whole);
+            EXPECT_EQ(units(product, "0", "9001") + units(product, "0", "9002"), whole);
+            EXPECT_EQ(units(product, "90004", "0"), 0) << "a region of another company";
+            EXPECT_EQ(units(product, "90001", "9001"), units(product, "90001", "0"));
+            EXPECT_EQ(units(product, "90003", "9002"), units(product, "90003", "0"));
+            EXPECT_EQ(units(product, "90003", "9001"), 0) << "a region outside the sector";
+        }
+        EXPECT_EQ(units("90001", "0", "0"), 22);
+        EXPECT_EQ(units("90001", "90002", "9001"), 5);
+        EXPECT_EQ(units("90001", "0", "9002"), 7);
+        EXPECT_EQ(units("90002", "90001", "0"), 4);
+    }
+}
+
 struct ProductCase {
     const char* region;
     const char* sector;

@@ -24,6 +24,12 @@ QString ScriptedPrompts::chooseOpenFile(const ui::FileDialogRequest& request) {
     return files.isEmpty() ? QString() : files.takeFirst();
 }
 
+bool ScriptedPrompts::confirm(QDialog& dialog) {
+    if (onConfirm)
+        onConfirm(dialog);
+    return confirmations.isEmpty() || confirmations.takeFirst();
+}
+
 void whenModal(std::function<void(QWidget*)> action) {
     auto* timer = new QTimer(qApp);
     auto attempts = std::make_shared<int>(0);

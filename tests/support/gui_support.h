@@ -22,6 +22,8 @@ public:
     QString chooseSaveFile(const ui::FileDialogRequest& request) override;
     QString chooseOpenFile(const ui::FileDialogRequest& request) override;
     void copyToClipboard(const QString& text) override { clipboard = text; }
+    // Records the dialog and gives the next of confirmations (accepting when they run out).
+    bool confirm(QDialog& dialog) override;
 
     // Answers given in order; when they run out, the first button offered.
     QList<ui::Answer> answers;
@@ -29,6 +31,9 @@ public:
     QStringList messages;
     QList<ui::MessageKind> kinds;
     QList<ui::FileDialogRequest> fileRequests;
+    QList<bool> confirmations;
+    // Sees each dialog shown for confirmation, before the answer.
+    std::function<void(QDialog&)> onConfirm;
     QString clipboard;
 };
 

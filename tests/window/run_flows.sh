@@ -351,7 +351,11 @@ flow_close_question() {
   open_row 1 || return
   type_quota 3 5551 Return
   keys "$det" Escape
-  box=$(ask_box) || { fail "Esc with a typed quota closed without asking"; quit_host; return; }
+  box=$(ask_box) || {
+    fail "Esc with the typed quota 5551 closed without asking (stored now: $(quota "$day" "$product"), before: $before)"
+    quit_host
+    return
+  }
   answer "$box" alt+n || return
   wait_gone "$det" 10 || fail "the detail window stayed open after answering Não"
   check "quota of product $product after Não" "$before" "$(quota "$day" "$product")"
@@ -360,7 +364,11 @@ flow_close_question() {
   open_row 1 || return
   type_quota 3 5552 Return
   keys "$det" Escape
-  box=$(ask_box) || { fail "Esc with a typed quota closed without asking (second time)"; quit_host; return; }
+  box=$(ask_box) || {
+    fail "Esc with the typed quota 5552 closed without asking (stored now: $(quota "$day" "$product"), before: $before)"
+    quit_host
+    return
+  }
   answer "$box" Escape || return
   if ! is_viewable "$det"; then
     fail "Cancela closed the detail window"
@@ -427,33 +435,16 @@ flow_new_day() {
 # calendar keeps its company and period.
 flow_minimise() {
   begin 1 --modal || return
-  local day row product before history rows_before box
-  period_back_one_month
-  click "$cal" "$calendar_row_x" "$calendar_row1_y"
-  settle "$db"
-  dump_window "$cal" "$work/calendar-before.xwd"
-  xdotool windowminimize "$cal"
-  wait_gone "$cal" 10 || fail "the calendar did not minimise"
-  xdotool windowactivate "$cal" 2>/dev/null || xdotool windowmap "$cal"
-  wait_window "$calendar_title" 10 >/dev/null || { fail "the calendar did not come back"; return; }
-  settle "$db"
-  dump_window "$cal" "$work/calendar-after.xwd"
-  if ! alike "$work/calendar-before.xwd" "$work/calendar-after.xwd" 0,40,893,480; then
-    /usr/bin/python3 "$here/picture.py" png "$work/calendar-before.xwd" "$work/shots/$flow-calendar-before.png"
-    /usr/bin/python3 "$here/picture.py" png "$work/calendar-after.xwd" "$work/shots/$flow-calendar-after.png"
-    fail "the calendar's company, period or list changed when it was restored (see shots)"
-  fi
-
+  local day product before history rows_before box found
   day=$(day_of 1 0)
-  row=$(q "$db" "select count(*) + 1 from vorta_ven.disponibilidade_venda
-                  where codigo_empresa = 1 and data < current_date and data >= current_date - 31")
   product=$(product_at 5)
   before=$(quota "$day" "$product")
   history=$(history_count)
   rows_before=$work/minimise-before.txt
   day_rows "$day" >"$rows_before"
 
-  open_row "$row" || return
+  # The detail window, a quota typed, minimised and restored.
+  open_row 1 || return
   type_quota 5 9871 Return
   xdotool windowminimize "$det"
   wait_gone "$det" 10 || note "the detail window did not minimise"
@@ -471,10 +462,29 @@ flow_minimise() {
   if box=$(ask_box); then
     answer "$box" alt+n || return
   else
-    fail "Esc after restoring did not ask about the typed quota (dropped or already written)"
+    found=$(quota "$day" "$product")
+    fail "Esc after restoring closed without asking about the typed quota 9871 (stored now: $found, before: $before)"
   fi
   wait_gone "$det" 10 || fail "the detail window stayed open after answering Não"
   check "quota of product $product after Não" "$before" "$(quota "$day" "$product")"
+
+  # The calendar, its period changed, minimised and restored.
+  period_back_one_month
+  click "$cal" "$calendar_row_x" "$calendar_row1_y"
+  settle "$db"
+  dump_window "$cal" "$work/calendar-before.xwd"
+  xdotool windowminimize "$cal"
+  wait_gone "$cal" 10 || fail "the calendar did not minimise"
+  xdotool windowactivate "$cal" 2>/dev/null || xdotool windowmap "$cal"
+  wait_window "$calendar_title" 10 >/dev/null || { fail "the calendar did not come back"; return; }
+  settle "$db"
+  dump_window "$cal" "$work/calendar-after.xwd"
+  if ! alike "$work/calendar-before.xwd" "$work/calendar-after.xwd" 0,40,893,480; then
+    mkdir -p "$work/shots"
+    /usr/bin/python3 "$here/picture.py" png "$work/calendar-before.xwd" "$work/shots/$flow-calendar-before.png"
+    /usr/bin/python3 "$here/picture.py" png "$work/calendar-after.xwd" "$work/shots/$flow-calendar-after.png"
+    fail "the calendar's company, period or list changed when it was restored (see $flow-calendar-*.png)"
+  fi
 
   quit_host
   day_rows "$day" >"$work/minimise-after.txt"
@@ -486,9 +496,10 @@ flow_minimise() {
 # Import over a typed quota: the workbook's value is what stays stored.
 flow_import_products() {
   begin 1 || return
-  local day product other typed_value wanted book box title
+  local day product other typed_value wanted book box title original
   day=$(day_of 1 0)
   product=$(product_at 1)
+  original=$(quota "$day" "$product")
   other=$(product_at 2)
   typed_value=3211
   wanted=$(($(quota "$day" "$product" | sed 's/none/0/; s/\..*//') + 17))
@@ -500,6 +511,13 @@ flow_import_products() {
   import_file "$book" || { quit_host; return; }
   box=$(ask_box) || { fail "the import did not ask about overwriting the day's quotas"; quit_host; return; }
   answer "$box" alt+s || return
+  # What the import is about to write is shown first; nothing is written until it is confirmed.
+  local preview
+  preview=$(wait_window "Importação da planilha" 10) || { fail "no preview of the import"; quit_host; return; }
+  check "quota of product $product while the preview is open" "$original" "$(quota "$day" "$product")"
+  keys "$preview" alt+c
+  wait_gone "$preview" 10 || { fail "the preview did not close on Confirmar"; quit_host; return; }
+  settle "$db"
   for title in $(dismiss_boxes); do note "the import showed a '$title' box"; done
   check "quota of product $product after the import" "$wanted" "$(quota "$day" "$product")"
 

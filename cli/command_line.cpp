@@ -1,0 +1,159 @@
+#include "command_line.h"
+
+#include "exit_status.h"
+
+#include <QRegularExpression>
+#include <optional>
+
+namespace cli {
+
+namespace {
+
+[[noreturn]] void refuse(const QString& message) {
+    throw Failure(kBadCommandLine, message.toStdString());
+}
+
+int companyOf(const QString& text) {
+    bool ok = false;
+    const int company = text.toInt(&ok);
+    if (!ok || company <= 0)
+        refuse(QStringLiteral("--empresa espera o código da empresa, um número inteiro positivo, não \"%1\"")
+                   .arg(text));
+    return company;
+}
+
+QDate dateOf(const QString& text) {
+    static const QRegularExpression shape(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    const QDate date = QDate::fromString(text, Qt::ISODate);
+    if (!shape.match(text).hasMatch() || !date.isValid())
+        refuse(QStringLiteral("--data espera uma data AAAA-MM-DD, não \"%1\"").arg(text));
+    return date;
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const QStringList& arguments) {
+    CommandLine line;
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("--"))
+            break;
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h"))
+            return line;
+    }
+    if (arguments.isEmpty())
+        refuse(QStringLiteral("falta o comando: importar ou exportar"));
+    const QString& command = arguments.constFirst();
+    if (command == QLatin1String("importar"))
+        line.command = Command::Import;
+    else if (command == QLatin1String("exportar"))
+        line.command = Command::Export;
+    else
+        refuse(QStringLiteral("comando desconhecido \"%1\": use importar ou exportar").arg(command));
+
+    std::optional<QString> company, date;
+    std::optional<QString> conninfo;
+    QStringList files;
+    bool optionsEnded = false;
+    for (qsizetype index = 1; index < arguments.size(); ++index) {
+        const QString& argument = arguments[index];
+        if (optionsEnded || argument == QLatin1String("-") || !argument.startsWith(u'-')) {
+            files.append(argument);
+            continue;
+        }
+        if (argument == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        // "--name value" or "--name=value".
+        const qsizetype equals = argument.indexOf(u'=');
+        const QString name = equals < 0 ? argument : argument.left(equals);
+        const auto value = [&]() -> QString {
+            if (equals >= 0)
+                return argument.mid(equals + 1);
+            if (index + 1 >= arguments.size())
+                refuse(QStringLiteral("%1 espera um valor").arg(name));
+            return arguments[++index];
+        };
+        const auto once = [&](std::optional<QString>& slot) {
+            if (slot)
+                refuse(QStringLiteral("%1 repetido").arg(name));
+            slot = value();
+        };
+        if (name == QLatin1String("--conninfo")) {
+            once(conninfo);
+        } else if (name == QLatin1String("--empresa")) {
+            once(company);
+        } else if (name == QLatin1String("--data")) {
+            once(date);
+        } else if (name == QLatin1String("--validar") && line.command == Command::Import) {
+            if (equals >= 0)
+                refuse(QStringLiteral("--validar não leva valor"));
+            line.validateOnly = true;
+        } else {
+            refuse(QStringLiteral("opção desconhecida para %1: %2").arg(command, name));
+        }
+    }
+
+    if (!company)
+        refuse(QStringLiteral("falta --empresa N"));
+    if (!date)
+        refuse(QStringLiteral("falta --data AAAA-MM-DD"));
+    line.company = companyOf(*company);
+    line.date = dateOf(*date);
+    line.conninfo = conninfo.value_or(QString());
+    if (files.isEmpty())
+        refuse(QStringLiteral("falta o arquivo da planilha"));
+    if (files.size() > 1)
+        refuse(QStringLiteral("um arquivo só, não %1: %2")
+                   .arg(files.size())
+                   .arg(files.join(QStringLiteral(", "))));
+    line.file = files.constFirst();
+    if (line.command == Command::Export && !line.file.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) &&
+        !line.file.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
+        refuse(QStringLiteral("o arquivo exportado termina em .xlsx ou .xls: %1").arg(line.file));
+    return line;
+}
+
+QString helpText() {
+    return QStringLiteral(
+        "Uso:\n"
+        "  cota-quota importar [--conninfo TEXTO] --empresa N --data AAAA-MM-DD [--validar] ARQUIVO\n"
+        "  cota-quota exportar [--conninfo TEXTO] --empresa N --data AAAA-MM-DD ARQUIVO.xlsx|ARQUIVO.xls\n"
+        "  cota-quota --help\n"
+        "\n"
+        "Importa ou exporta a cota de estoque comercial do dia comum (sem campanha) de uma empresa\n"
+        "numa data.\n"
+        "\n"
+        "importar  Lê e confere a planilha inteira (.xls, .xlsx ou .xlsm) no leiaute do modo da empresa:\n"
+        "          por produto (P), matriz de produtos por região (R) ou linhas de produto e setor (S).\n"
+        "          Grava as quantidades aceitas numa só transação, por cima das cotas já gravadas: tudo\n"
+        "          ou nada. Na saída padrão, uma linha por quantidade recusada ou com aviso,\n"
+        "          \"linha<TAB>célula<TAB>motivo\" (o motivo começa por \"recusada:\" ou \"aviso:\"), e\n"
+        "          por fim uma linha de resumo. Quantidade menor que a vendida é gravada com aviso.\n"
+        "          --validar   confere e relata sem gravar nada; a saída é a da importação.\n"
+        "exportar  Grava a grade de produtos do dia como a tela a exporta (faixas, títulos e formatos),\n"
+        "          na planilha \"Produtos\". Nos modos R e S grava também as linhas de região ou setor\n"
+        "          de cada produto numa segunda planilha do mesmo arquivo, \"Regiões\" ou \"Setores\".\n"
+        "\n"
+        "Opções:\n"
+        "  --conninfo TEXTO  Conexão libpq (texto de conexão ou service=NOME); sem ela valem as\n"
+        "                    variáveis PG*, PGSERVICE e ~/.pgpass. Prefira ~/.pgpass ou um serviço a\n"
+        "                    uma senha aqui, que fica visível na lista de processos.\n"
+        "  --empresa N       Código da empresa.\n"
+        "  --data AAAA-MM-DD Data do dia de cota.\n"
+        "  --help, -h        Mostra este texto.\n"
+        "\n"
+        "Uma barra de progresso aparece na saída de erro quando ela é um terminal.\n"
+        "\n"
+        "Situação de saída:\n"
+        "  0  feito (importação gravada, avisos permitidos; com --validar: nada recusado)\n"
+        "  1  linha de comando inválida\n"
+        "  2  planilha ilegível ou sem nenhuma quantidade no leiaute do modo da empresa (importar),\n"
+        "     ou impossível de gravar (exportar)\n"
+        "  3  a planilha tem quantidades recusadas: nada foi gravado\n"
+        "  4  recusado pelo banco de dados, pelos direitos do usuário ou pela situação do dia (dia\n"
+        "     inexistente, bloqueado ou de campanha; usuário sem direito de alteração ou sem acesso à\n"
+        "     empresa): nada foi gravado\n");
+}
+
+} // namespace cli

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+// What an import would do with each row or cell of a workbook, decided before anything is
+// written.
+namespace quota {
+
+enum class ImportVerdict {
+    Accepted, // written
+    Warned,   // written, below what is already sold
+    Refused   // never written; the reason says why
+};
+
+// One quantity of the workbook: a product row (mode 'P'), a product's region cell ('R'), a
+// product and sector row ('S').
+struct ImportEntry {
+    // The sheet row as the user numbers it ("1" = first row) and the quantity's cell.
+    int row = 0;
+    QString cell;
+    // The quantity cell as read.
+    QString value;
+    ImportVerdict verdict = ImportVerdict::Accepted;
+    QString reason;
+
+    QString code; // the product code as written in the workbook
+    double codeNumber = 0;
+    double product = 0; // sequencial_produto; 0 when the code is unknown
+    double part = 0;    // the region or sector key; 0 for a product row
+    double quantity = 0;
+    double weight = 0;
+    // Already sold, for a warned entry.
+    double sold = 0;
+    double soldWeight = 0;
+    // Names the inconsistency list shows (regions and sectors).
+    QString description;
+    double region = 0;
+    QString regionName;
+    QString sectorName;
+    // A region row's weight figure that is no number, by its cell: the entry cannot be listed
+    // as below what is sold.
+    QString weightFault;
+};
+
+struct ImportCheck {
+    // The company's segmentation mode the workbook was read for.
+    QString mode;
+    std::vector<ImportEntry> entries;
+
+    int count(ImportVerdict verdict) const;
+    // Entries that are written: accepted and warned ones.
+    int writable() const { return count(ImportVerdict::Accepted) + count(ImportVerdict::Warned); }
+};
+
+} // namespace quota

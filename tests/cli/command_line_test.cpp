@@ -1,0 +1,68 @@
+// cota-quota's command line: help, and every unusable command line refused before anything
+// is read or written.
+#include "cota_quota_run.h"
+
+#include <gtest/gtest.h>
+#include <tuple>
+
+namespace {
+
+using namespace testsupport;
+
+TEST(CommandLine, HelpDocumentsBothCommandsAndTheExitStatuses) {
+    for (const QStringList& arguments : {QStringList{QStringLiteral("--help")},
+                                         QStringList{QStringLiteral("importar"), QStringLiteral("-h")}}) {
+        const QuotaRun run = runCotaQuota(arguments);
+        EXPECT_EQ(run.status, 0);
+        for (const char* part :
+             {"cota-quota importar [--conninfo TEXTO] --empresa N --data AAAA-MM-DD [--validar] ARQUIVO",
+              "cota-quota exportar [--conninfo TEXTO] --empresa N --data AAAA-MM-DD",
+              "linha<TAB>célula<TAB>motivo", "\n  3  ", "\n  4  "})
+            EXPECT_NE(run.out.find(part), std::string::npos) << part;
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST(CommandLine, AnUnusableCommandLineExitsWithOne) {
+    const auto day = [](const char* command) {
+        return QStringList{QString::fromLatin1(command), QStringLiteral("--empresa"), QStringLiteral("1"),
+                           QStringLiteral("--data"), QStringLiteral("2024-05-17")};
+    };
+    const std::tuple<QStringList, std::string> cases[] = {
+        {QStringList{}, "falta o comando"},
+        {{QStringLiteral("copiar")}, "comando desconhecido \"copiar\""},
+        {{QStringLiteral("importar"), QStringLiteral("a.xlsx")}, "falta --empresa"},
+        {{QStringLiteral("importar"), QStringLiteral("--empresa"), QStringLiteral("1"),
+          QStringLiteral("a.xlsx")},
+         "falta --data"},
+        {day("importar"), "falta o arquivo"},
+        {day("importar") + QStringList{QStringLiteral("a.xlsx"), QStringLiteral("b.xlsx")}, "um arquivo só"},
+        {day("importar") + QStringList{QStringLiteral("--pular"), QStringLiteral("a.xlsx")},
+         "opção desconhecida para importar: --pular"},
+        {day("exportar") + QStringList{QStringLiteral("--validar"), QStringLiteral("a.xlsx")},
+         "opção desconhecida para exportar: --validar"},
+        {day("exportar") + QStringList{QStringLiteral("a.csv")},
+         "o arquivo exportado termina em .xlsx ou .xls"},
+        {{QStringLiteral("importar"), QStringLiteral("--empresa"), QStringLiteral("um"),
+          QStringLiteral("--data"), QStringLiteral("2024-05-17"), QStringLiteral("a.xlsx")},
+         "--empresa espera"},
+        {{QStringLiteral("importar"), QStringLiteral("--empresa"), QStringLiteral("1"),
+          QStringLiteral("--data"), QStringLiteral("17/05/2024"), QStringLiteral("a.xlsx")},
+         "--data espera uma data AAAA-MM-DD"},
+        {{QStringLiteral("importar"), QStringLiteral("--empresa"), QStringLiteral("1"),
+          QStringLiteral("--data"), QStringLiteral("2024-02-30"), QStringLiteral("a.xlsx")},
+         "--data espera uma data AAAA-MM-DD"},
+        {day("importar") + QStringList{QStringLiteral("--empresa=2"), QStringLiteral("a.xlsx")},
+         "--empresa repetido"},
+        {day("importar") + QStringList{QStringLiteral("a.xlsx"), QStringLiteral("--conninfo")},
+         "--conninfo espera um valor"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const QuotaRun run = runCotaQuota(arguments);
+        EXPECT_EQ(run.status, 1) << arguments.join(u' ').toStdString();
+        EXPECT_NE(run.err.find("cota-quota: " + message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+} // namespace
