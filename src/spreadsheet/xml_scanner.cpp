@@ -1,6 +1,7 @@
 #include "spreadsheet/xml_scanner.h"
 
 #include "spreadsheet/workbook_error.h"
+#include "spreadsheet/xml_name_ranges.h"
 
 #include <algorithm>
 #include <array>
@@ -19,25 +20,43 @@ bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// What each byte may be in a name: 1, its first character; 2, a later one. Any byte of a
-// multi-byte character is taken (the document's UTF-8 is checked apart).
+// What each ASCII byte may be in a name: 1, its first character; 2, a later one. Characters
+// above ASCII are looked up in the name ranges.
 constexpr std::array<unsigned char, 256> kNameBytes = [] {
     std::array<unsigned char, 256> table{};
-    for (int c = 0; c < 256; ++c) {
-        const bool first =
-            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+    for (int c = 0; c < 0x80; ++c) {
+        const bool first = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
         const bool later = first || (c >= '0' && c <= '9') || c == '-' || c == '.';
         table[static_cast<std::size_t>(c)] = static_cast<unsigned char>((first ? 1 : 0) | (later ? 2 : 0));
     }
     return table;
 }();
 
-bool isNameStart(char c) {
-    return (kNameBytes[static_cast<unsigned char>(c)] & 1) != 0;
+template <std::size_t Size> bool inRanges(const xml_names::CodeRange (&ranges)[Size], char32_t c) {
+    const auto* range =
+        std::lower_bound(std::begin(ranges), std::end(ranges), c,
+                         [](const xml_names::CodeRange& r, char32_t value) { return r.last < value; });
+    return range != std::end(ranges) && range->first <= c;
 }
 
-bool isNameCharacter(char c) {
-    return (kNameBytes[static_cast<unsigned char>(c)] & 2) != 0;
+// The length of the name character at `at` (a name's first when `first`), 0 when there is
+// none: ASCII by the table, a two- or three-byte character by the name ranges; nothing above
+// U+FFFF belongs to a name.
+std::size_t nameCharacterAt(std::string_view text, std::size_t at, bool first) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80)
+        return (kNameBytes[lead] & (first ? 1 : 2)) != 0 ? 1 : 0;
+    const std::size_t length = lead >= 0xE0 && lead < 0xF0 ? 3 : lead >= 0xC0 && lead < 0xE0 ? 2 : 0;
+    if (length == 0 || at + length > text.size())
+        return 0;
+    char32_t c = lead & (length == 2 ? 0x1F : 0x0F);
+    for (std::size_t index = 1; index < length; ++index) {
+        const auto next = static_cast<unsigned char>(text[at + index]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        c = (c << 6) | (next & 0x3F);
+    }
+    return (first ? inRanges(xml_names::kStart, c) : inRanges(xml_names::kLater, c)) ? length : 0;
 }
 
 bool isXmlCharacter(char32_t c) {
@@ -112,16 +131,19 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-// As lenient as expat: a version of name characters, an encoding name starting with a letter.
+// As lenient as expat: a version of letters, digits, '.', '_' and '-', even none; an encoding
+// name of those and ':', starting with a letter.
 bool isDeclarationValue(std::string_view key, std::string_view value) {
     if (key == "standalone")
         return value == "yes" || value == "no";
     const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-    const auto isValueCharacter = [&](char c) {
-        return isLetter(c) || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-' || c == ':';
+    const auto isVersionCharacter = [&](char c) {
+        return isLetter(c) || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
     };
-    return !value.empty() && std::all_of(value.begin(), value.end(), isValueCharacter) &&
-           (key == "version" || isLetter(value.front()));
+    if (key == "version")
+        return std::all_of(value.begin(), value.end(), isVersionCharacter);
+    return !value.empty() && isLetter(value.front()) &&
+           std::all_of(value.begin(), value.end(), [&](char c) { return isVersionCharacter(c) || c == ':'; });
 }
 
 std::string_view localName(std::string_view name) {
@@ -196,10 +218,12 @@ private:
         const std::size_t start = position_;
         if (atEnd())
             fail("unclosed token");
-        if (!isNameStart(text_[position_]))
+        std::size_t length = nameCharacterAt(text_, position_, true);
+        if (length == 0)
             fail("not well-formed (invalid token)");
-        while (!atEnd() && isNameCharacter(text_[position_]))
-            ++position_;
+        do
+            position_ += length;
+        while (!atEnd() && (length = nameCharacterAt(text_, position_, false)) != 0);
         return text_.substr(start, position_ - start);
     }
 
@@ -364,8 +388,8 @@ private:
             }
         }
         if (!body.starts_with('#')) {
-            fail(!body.empty() && isNameStart(body.front()) ? "undefined entity"
-                                                            : "not well-formed (invalid token)");
+            fail(!body.empty() && nameCharacterAt(body, 0, true) != 0 ? "undefined entity"
+                                                                      : "not well-formed (invalid token)");
         }
         const bool hexadecimal = body.starts_with("#x");
         const std::string_view digits = body.substr(hexadecimal ? 2 : 1);
