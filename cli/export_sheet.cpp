@@ -1,6 +1,6 @@
 #include "export_sheet.h"
 
-#include "db/display_format.h"
+#include "data/export_cell.h"
 #include "exit_status.h"
 #include "spreadsheet/number_format.h"
 #include "spreadsheet/sheet_writer.h"
@@ -17,22 +17,6 @@ constexpr int kHeaderRows = 2;
 
 [[noreturn]] void cannotWrite(const QString& file, const QString& reason) {
     throw Failure(kWorkbookFault, QStringLiteral("%1: %2").arg(file, reason).toStdString());
-}
-
-spreadsheet::OutputCell cellOf(const QVariant& value, const QString& format, spreadsheet::NumberFormatId id) {
-    if (value.isNull())
-        return std::monostate{};
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return spreadsheet::NumberCell{value.toDouble(), id};
-    default:
-        return db::displayText(value, format).toStdString();
-    }
 }
 
 // The columns' fields in a sheet's dataset.
@@ -64,7 +48,8 @@ void writeRows(spreadsheet::SheetWriter& writer, const ExportedSheet& sheet, con
     writer.addRow(cells);
     for (int position = 0; position < rows.recordCount(); ++position) {
         for (std::size_t i = 0; i < count; ++i)
-            cells[i] = cellOf(rows.valueAt(position, fields[i]), layout.columns[i].format, formats[i]);
+            cells[i] =
+                exportCell(rows.valueAt(position, fields[i]), layout.columns[i].format, formats[i], writer);
         writer.addRow(cells);
     }
 }

@@ -1,6 +1,7 @@
 #include "grid_export.h"
 
 #include "db/display_format.h"
+#include "export_cell.h"
 #include "spreadsheet/number_format.h"
 #include "spreadsheet/sheet_writer.h"
 #include "ui/data_grid.h"
@@ -19,10 +20,6 @@ namespace {
 QString tr(const char* text) {
     return QCoreApplication::translate("GridExport", text);
 }
-
-// Day 0 of the workbook date system (30/12/1899) as a Julian day.
-constexpr qint64 kWorkbookEpochJulianDay = 2415019;
-constexpr double kMillisecondsPerDay = 86400000.0;
 
 struct ExportColumn {
     int logical;
@@ -80,33 +77,7 @@ public:
 
 private:
     spreadsheet::OutputCell cellOf(const QVariant& value, const ExportColumn& column) {
-        if (value.isNull())
-            return std::monostate{};
-        switch (value.typeId()) {
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-            return spreadsheet::NumberCell{value.toDouble(), column.numberFormat};
-        case QMetaType::QDate:
-            return dateCell(QDateTime(value.toDate(), QTime(0, 0)));
-        case QMetaType::QDateTime:
-            return dateCell(value.toDateTime());
-        default:
-            return db::displayText(value, column.pattern).toStdString();
-        }
-    }
-
-    spreadsheet::OutputCell dateCell(const QDateTime& moment) {
-        const int milliseconds = moment.time().msecsSinceStartOfDay();
-        const double days = static_cast<double>(moment.date().toJulianDay() - kWorkbookEpochJulianDay) +
-                            milliseconds / kMillisecondsPerDay;
-        return spreadsheet::NumberCell{
-            days, writer_.numberFormat(milliseconds == 0 ? "dd/mm/yyyy" : "dd/mm/yyyy hh:mm:ss")};
+        return exportCell(value, column.pattern, column.numberFormat, writer_);
     }
 
     const ui::DataGrid& grid_;
