@@ -78,7 +78,7 @@ begin
     if tg_op <> 'DELETE' then
         insert into vorta.parametro_log
             (nome_tabela, chave_tabela, data_alteracao, nome_campo, usuario, valor_anterior, valor_atual)
-        select 'VORTA_VEN.DISPONIBILIDADE_PRODUTO', trim_scale(v_chave)::text, localtimestamp(0), c.campo,
+        select 'VORTA_VEN.DISPONIBILIDADE_PRODUTO', trim_scale(v_chave)::text, statement_timestamp()::timestamp(0), c.campo,
                session_user, trim_scale(c.anterior)::text, trim_scale(c.atual)::text
           from (values (1, 'QUANTIDADE', old.quantidade, new.quantidade),
                        (2, 'PESO', old.peso, new.peso)) c(ordem, campo, anterior, atual)
@@ -98,7 +98,7 @@ begin
         vorta.segmento_auditoria('sequencial_produto', old.sequencial_produto, new.sequencial_produto));
     if v_valores <> '' then
         insert into quorvel$aud.log_auditoria (dono, tabela, chave, data, usuario, operacao, valores1)
-        values ('VORTA_VEN', 'DISPONIBILIDADE_PRODUTO', v_chave, localtimestamp(0), session_user,
+        values ('VORTA_VEN', 'DISPONIBILIDADE_PRODUTO', v_chave, statement_timestamp()::timestamp(0), session_user,
                 case tg_op when 'INSERT' then 'I' when 'UPDATE' then 'A' else 'E' end, v_valores);
     end if;
     return null;
@@ -119,7 +119,7 @@ begin
     insert into vorta.parametro_log
         (nome_tabela, chave_tabela, data_alteracao, nome_campo, usuario, valor_anterior, valor_atual)
     select upper(tg_table_schema || '.' || tg_table_name), trim_scale((to_jsonb(new) ->> tg_argv[0])::numeric)::text,
-           localtimestamp(0), c.campo, session_user, trim_scale(c.anterior)::text, trim_scale(c.atual)::text
+           statement_timestamp()::timestamp(0), c.campo, session_user, trim_scale(c.anterior)::text, trim_scale(c.atual)::text
       from (values (1, 'QUANTIDADE_INICIAL', old.quantidade_inicial, new.quantidade_inicial),
                    (2, 'QUANTIDADE_REALOCADA', old.quantidade_realocada, new.quantidade_realocada))
            c(ordem, campo, anterior, atual)

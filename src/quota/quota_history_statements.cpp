@@ -41,7 +41,7 @@ QStringList breakdownPart(const QString& mode, const QString& caption, const QSt
     return {
         "SELECT L.DESCRICAO LINHA_DESCRICAO, PR.DESCRICAO PRODUTO, U.NOME DESCRICAO, PG.DATA_ALTERACAO,",
         "       PG.NOME_CAMPO, PG.USUARIO, PG.VALOR_ANTERIOR, PG.VALOR_ATUAL, '" + caption +
-            "' CAPTION_FIELD",
+            "' CAPTION_FIELD, PG.ID_PARAMETRO_LOG ORDEM_ALTERACAO",
         "  FROM VORTA_VEN." + table + ' ' + alias,
         productsOfDay(row + "ID_DISPONIBILIDADE_PRODUTO"),
         "  JOIN " + unitTable + " U ON " + row + unitKey + " = U." + unitKey,
@@ -79,13 +79,15 @@ QStringList productHistory() {
     return {
         "SELECT * FROM (",
         product,
-        "       PG.DATA_ALTERACAO, PG.NOME_CAMPO, PG.USUARIO, PG.VALOR_ANTERIOR, PG.VALOR_ATUAL",
+        "       PG.DATA_ALTERACAO, PG.ID_PARAMETRO_LOG ORDEM_ALTERACAO, PG.NOME_CAMPO, PG.USUARIO,",
+        "       PG.VALOR_ANTERIOR, PG.VALOR_ATUAL",
         "  FROM VORTA.PARAMETRO_LOG PG",
         productsOfDay(QStringLiteral("PG.CHAVE_TABELA::NUMERIC")),
         " WHERE PG.NOME_TABELA = 'VORTA_VEN.DISPONIBILIDADE_PRODUTO'",
         "UNION ALL",
         product,
-        "       LA.DATA DATA_ALTERACAO, 'Quantidade' NOME_CAMPO, LA.USUARIO,",
+        "       LA.DATA DATA_ALTERACAO, LA.ID_LOG_AUDITORIA ORDEM_ALTERACAO, 'Quantidade' NOME_CAMPO, "
+        "LA.USUARIO,",
         "       " + auditPreviousQuantity(QStringLiteral("LA.VALORES1")) + " VALOR_ANTERIOR,",
         "       " + auditCurrentQuantity(QStringLiteral("LA.VALORES1")) + " VALOR_ATUAL",
         "  FROM QUORVEL$AUD.LOG_AUDITORIA LA",
@@ -93,7 +95,7 @@ QStringList productHistory() {
         " WHERE LA.DONO = 'VORTA_VEN' AND LA.TABELA = 'DISPONIBILIDADE_PRODUTO'",
         "   AND " + auditListsQuantity(QStringLiteral("LA.VALORES1"), QStringLiteral("LA.OPERACAO")),
         ") HISTORICO",
-        "ORDER BY LINHA_DESCRICAO, DESCRICAO, DATA_ALTERACAO",
+        "ORDER BY LINHA_DESCRICAO, DESCRICAO, DATA_ALTERACAO, ORDEM_ALTERACAO",
     };
 }
 
@@ -107,7 +109,7 @@ QStringList regionSectorHistory() {
         breakdownPart(QStringLiteral("S"), QStringLiteral("Setor"), QStringLiteral("DISPONIBILIDADE_SETOR"),
                       QStringLiteral("DS"), QStringLiteral("ID_DISPONIBILIDADE_SETOR"),
                       QStringLiteral("VORTA_FIN.SETOR_VENDA"), QStringLiteral("SEQUENCIAL_SETOR_VENDA")));
-    lines.append(QStringLiteral("ORDER BY 1, 2, 3, 4"));
+    lines.append(QStringLiteral("ORDER BY 1, 2, 3, 4, ORDEM_ALTERACAO"));
     return lines;
 }
 

@@ -103,7 +103,7 @@ QStringList dayLockTest() {
         "select max(dv.data)",
         "  from vorta_ven.disponibilidade_venda dv, vorta_ven.parametros p",
         " where dv.codigo_empresa = :codigo_empresa",
-        "   and dv.data < current_date",
+        "   and dv.data < CAST(statement_timestamp() AS DATE)",
         "   and dv.id_disponibilidade_venda = :id_disponibilidade_venda",
         "   and p.codigo_empresa = dv.codigo_empresa",
         "   and dv.id_campanha_fifo is null",
