@@ -1,5 +1,9 @@
 #include "bench_support.h"
 
+#include "db/connection.h"
+#include "db/query.h"
+#include "quota/quota_day.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -9,12 +13,12 @@
 
 namespace bench {
 
-namespace {
-
-[[noreturn]] void die(const std::string& message) {
+void die(const std::string& message) {
     std::fprintf(stderr, "bench: %s\n", message.c_str());
     std::exit(1);
 }
+
+namespace {
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
@@ -35,30 +39,56 @@ std::string clusterSetting(const std::string& name) {
 
 } // namespace
 
-std::string conninfo() {
-    return "host=" + clusterSetting("PGHOST") + " port=" + clusterSetting("PGPORT") +
-           " user=" + clusterSetting("PGUSER") + " dbname=" + environment("COTA_BENCH_DB");
+std::string databaseName() {
+    return environment("COTA_BENCH_DB");
 }
 
-PGconn* connectOrDie() {
-    PGconn* connection = PQconnectdb(conninfo().c_str());
+std::string conninfo(const std::string& database) {
+    return "host=" + clusterSetting("PGHOST") + " port=" + clusterSetting("PGPORT") +
+           " user=" + clusterSetting("PGUSER") + " dbname=" + database;
+}
+
+std::string conninfo() {
+    return conninfo(databaseName());
+}
+
+namespace {
+
+PGconn* connectTo(const std::string& info) {
+    PGconn* connection = PQconnectdb(info.c_str());
     if (PQstatus(connection) != CONNECTION_OK)
         die(std::string("cannot connect: ") + PQerrorMessage(connection));
     return connection;
 }
 
-std::string managerConninfo() {
-    return conninfo() + " user=demo_gerente";
+std::string managerConninfo(const std::string& database) {
+    return conninfo(database) + " user=demo_gerente";
 }
 
-PGconn* connectAsManager() {
-    PGconn* connection = PQconnectdb(managerConninfo().c_str());
-    if (PQstatus(connection) != CONNECTION_OK)
-        die(std::string("cannot connect: ") + PQerrorMessage(connection));
+} // namespace
+
+PGconn* connectOrDie(const std::string& database) {
+    return connectTo(conninfo(database));
+}
+
+PGconn* connectOrDie() {
+    return connectOrDie(databaseName());
+}
+
+std::string managerConninfo() {
+    return managerConninfo(databaseName());
+}
+
+PGconn* connectAsManager(const std::string& database) {
+    PGconn* connection = connectTo(managerConninfo(database));
     const std::string company = "call pkg_vorta.set_empresa(" +
                                 std::to_string(static_cast<long long>(setting("COTA_BENCH_EMPRESA"))) + ")";
     PQclear(PQexec(connection, company.c_str()));
     return connection;
+}
+
+PGconn* connectAsManager() {
+    return connectAsManager(databaseName());
 }
 
 double setting(const char* name) {
@@ -104,6 +134,59 @@ std::string productDayStatement() {
            "join vorta_ven.linha l on l.sequencial_linha = p.sequencial_linha "
            "where dp.id_disponibilidade_venda = " +
            std::to_string(static_cast<long long>(setting("COTA_BENCH_DIA"))) + " order by p.descricao";
+}
+
+// Declared in the order they are built: the engine reads the day record, both run on the
+// connection, which runs on the handle.
+struct EngineDay::Session {
+    Session(const std::string& database, double dayId)
+        : day(dayId), handle(connectAsManager(database), &PQfinish), record(connection), quota(connection) {
+        connection.adopt(handle.get());
+        record.setSql(
+            {QStringLiteral("select id_disponibilidade_venda \"Código\", data \"Data\","
+                            " codigo_empresa \"Empresa\", id_campanha_fifo"
+                            "  from vorta_ven.disponibilidade_venda where id_disponibilidade_venda = :DIA")});
+        record.param(QStringLiteral("DIA")).setFloat(dayId);
+    }
+
+    const double day;
+    std::unique_ptr<PGconn, decltype(&PQfinish)> handle;
+    db::Connection connection;
+    db::Query record;
+    quota::QuotaDay quota;
+};
+
+EngineDay::EngineDay(const std::string& database, double day)
+    : session_(std::make_unique<Session>(database, day)) {}
+
+EngineDay::~EngineDay() = default;
+
+void EngineDay::open() {
+    session_->record.close();
+    session_->record.open();
+    if (session_->record.isEmpty())
+        die("no quota day " + std::to_string(static_cast<long long>(session_->day)));
+    session_->quota.setDayRecord(session_->record);
+    session_->quota.open();
+    quota::LoadOptions everyRow;
+    everyRow.fetchAll = true;
+    session_->quota.load(everyRow);
+}
+
+void EngineDay::typeEveryQuota() {
+    db::Query& rows = session_->quota.Q_Produto;
+    db::Field& quota = rows.fieldByName(QStringLiteral("QUANTIDADE"));
+    for (rows.first(); !rows.eof(); rows.next()) {
+        rows.edit();
+        quota.setFloat(quota.asFloat() + 1);
+        rows.post();
+    }
+}
+
+void EngineDay::save() {
+    quota::SaveOptions dynamicFiltersOff;
+    dynamicFiltersOff.positiveOnly = false;
+    session_->quota.saveQuotas(dynamicFiltersOff);
 }
 
 } // namespace bench

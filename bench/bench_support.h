@@ -3,21 +3,30 @@
 #include <chrono>
 #include <functional>
 #include <libpq-fe.h>
+#include <memory>
 #include <string>
 
 // What every benchmark program shares: where the benchmark database is, how to time a
 // piece of work, and the output lines scripts/bench collects.
 namespace bench {
 
-// The libpq connection string of the benchmark database (from $COTA_PG_DIR/env and
-// $COTA_BENCH_DB).
+// Ends the program with a message on standard error.
+[[noreturn]] void die(const std::string& message);
+
+// The benchmark database ($COTA_BENCH_DB).
+std::string databaseName();
+// The libpq connection string of a database of the benchmark cluster (from $COTA_PG_DIR/env),
+// the benchmark database when none is named.
+std::string conninfo(const std::string& database);
 std::string conninfo();
 // A connection that ends the program with a message when it cannot be opened.
+PGconn* connectOrDie(const std::string& database);
 PGconn* connectOrDie();
 // The demo manager's connection string and session, with the generated company made
 // current: the screens list only the companies a login may work with, and the generator
 // gives the demo logins the generated company.
 std::string managerConninfo();
+PGconn* connectAsManager(const std::string& database);
 PGconn* connectAsManager();
 
 // A number the generator left for the benchmarks, from the environment.
@@ -34,5 +43,28 @@ double peakMegabytes();
 
 void printFigure(const std::string& name, double value, const std::string& unit);
 void printRatio(const std::string& name, double value, const std::string& baseline);
+
+// A quota day of the generated company worked as the detail screen works it, through the
+// quota engine alone (no window), on a demo manager's session of its own to `database`.
+// One per process and thread: the data layer is not shared between threads.
+class EngineDay {
+public:
+    EngineDay(const std::string& database, double day);
+    ~EngineDay();
+    EngineDay(const EngineDay&) = delete;
+    EngineDay& operator=(const EngineDay&) = delete;
+
+    // Opens the day and loads every product row, as the screen does before column filters.
+    void open();
+    // Types one unit more into every product's quota, each row edited and posted through
+    // the rows' dataset as the grid posts what a user types.
+    void typeEveryQuota();
+    // The save pass with the dynamic filters off, in one transaction.
+    void save();
+
+private:
+    struct Session;
+    std::unique_ptr<Session> session_;
+};
 
 } // namespace bench

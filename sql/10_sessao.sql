@@ -63,6 +63,81 @@ create view vorta.clausula_in with (security_barrier) as
       from vorta_sessao.clausula_in
      where sessao = vorta.sessao_atual();
 
+-- Quota writes the save found changed by another session since the screen read them: the
+-- routines that write quotas list them here instead of overwriting them, and the screen
+-- reads and empties the list within the same transaction. sequencial_parte is the region
+-- or sector of a breakdown row, null for a product row.
+create table vorta_sessao.conflito_cota (
+    sessao              text collate "C" not null default vorta.sessao_atual(),
+    sequencial_produto  numeric not null,
+    sequencial_parte    numeric,
+    quantidade_lida     numeric,
+    quantidade_gravada  numeric,
+    usuario_gravacao    text,
+    quantidade_digitada numeric
+);
+create index conflito_cota_sessao on vorta_sessao.conflito_cota (sessao);
+
+create view vorta.conflito_cota with (security_barrier) as
+    select sequencial_produto, sequencial_parte, quantidade_lida, quantidade_gravada, usuario_gravacao,
+           quantidade_digitada
+      from vorta_sessao.conflito_cota
+     where sessao = vorta.sessao_atual();
+
+-- Rows of sessions that have ended are seen by no one: each new session removes those of
+-- up to p_limite ended sessions per table (the library calls this after connecting), so the
+-- tables hold the rows of live sessions and of at most a few ended ones. The session keys present
+-- are walked through the key indexes (one probe per distinct key, not a scan of the rows),
+-- and a key is ended when no live backend has it. Security definer: the start times of
+-- other logins' backends are visible to the owner only (a superuser, or a member of
+-- pg_read_all_stats), and the base tables are not granted to the library's role.
+create function vorta.limpa_sessoes_encerradas(p_limite integer default 100) returns integer
+    language plpgsql security definer
+    set search_path = pg_catalog, pg_temp
+as $$
+declare
+    v_vivas    text[];
+    v_tabela   regclass;
+    v_chaves   text[];
+    v_removidas integer := 0;
+begin
+    select coalesce(array_agg(pg_stat_get_backend_pid(b)::text || ':' ||
+                              extract(epoch from pg_stat_get_backend_start(b))::text), '{}')
+      into v_vivas
+      from pg_stat_get_backend_idset() b;
+    -- Every session-private table: the tables of vorta_sessao with a session key.
+    for v_tabela in
+        select a.attrelid::regclass
+          from pg_attribute a
+          join pg_class c on c.oid = a.attrelid
+         where c.relnamespace = 'vorta_sessao'::regnamespace
+           and c.relkind = 'r'
+           and a.attname = 'sessao'
+           and not a.attisdropped
+         order by 1
+    loop
+        execute format($q$
+            with recursive chaves(sessao) as (
+                (select sessao from %1$s order by sessao limit 1)
+                union all
+                select (select t.sessao from %1$s t where t.sessao > c.sessao order by t.sessao limit 1)
+                  from chaves c
+                 where c.sessao is not null)
+            select array(select sessao from chaves
+                          where sessao is not null and sessao <> all($1)
+                          limit $2)$q$, v_tabela)
+            into v_chaves using v_vivas, p_limite;
+        if cardinality(v_chaves) > 0 then
+            execute format('delete from %s where sessao = any($1)', v_tabela) using v_chaves;
+            v_removidas := v_removidas + cardinality(v_chaves);
+        end if;
+    end loop;
+    return v_removidas;
+end
+$$;
+grant execute on function vorta.limpa_sessoes_encerradas(integer) to vorta_user;
+grant select, insert, delete on vorta.conflito_cota to vorta_user;
+
 -- The session's current company lives in a custom setting, so it follows the session (and
 -- reverts with a rolled-back transaction like any setting). No existence check: the
 -- company is whatever the caller made current.

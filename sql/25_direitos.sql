@@ -53,3 +53,14 @@ begin atomic
                else 0
            end;
 end;
+
+-- The companies the session's login may work with, for the row-level security of what belongs
+-- to a company (quota days and rows, history logs, companies): a policy reads it into a list
+-- once per statement. A view rather than a routine: it reads vorta.empresa_usuario as its
+-- owner, so the policies need no right on the table, and the planner takes it into the
+-- statement instead of calling a routine. A security barrier, so that a condition of the
+-- caller's never sees another login's rows.
+create view vorta.empresa_do_usuario with (security_barrier) as
+    select codigo_empresa
+      from vorta.empresa_usuario
+     where usuario = session_user;

@@ -11,6 +11,10 @@
 -- transaction runs (statement triggers with transition tables grew slower with every
 -- statement of a long save). Key texts compare byte-wise (collate "C"): the logs are
 -- searched by equality only, and byte comparison keeps their indexes cheap to maintain.
+--
+-- Each log row carries the company of the quota day its row belongs to, and a login reads
+-- only the rows of the companies it may work with (vorta.empresa_do_usuario); the owner, who
+-- writes them, reads everything.
 
 create sequence vorta.sq_parametro_log;
 
@@ -22,7 +26,8 @@ create table vorta.parametro_log (
     nome_campo       text not null,   -- the column in upper case: 'QUANTIDADE'
     usuario          text not null,
     valor_anterior   text,            -- null when the row was inserted
-    valor_atual      text
+    valor_atual      text,
+    codigo_empresa   numeric          -- the company of the row's quota day
 );
 -- The history joins the log to quota rows by number: chave_tabela::numeric = the row's id.
 create index parametro_log_chave on vorta.parametro_log (nome_tabela, (chave_tabela::numeric));
@@ -38,9 +43,17 @@ create table quorvel$aud.log_auditoria (
     usuario          text not null,
     operacao         char(1) not null
         constraint ck_log_auditoria_operacao check (operacao in ('I', 'A', 'E')), -- insert, change, delete
-    valores1         text not null
+    valores1         text not null,
+    codigo_empresa   numeric          -- the company of the row's quota day
 );
 create index log_auditoria_chave on quorvel$aud.log_auditoria (dono, tabela, chave);
+
+alter table vorta.parametro_log enable row level security;
+create policy leitura on vorta.parametro_log for select
+    using (codigo_empresa = any (array(select e.codigo_empresa from vorta.empresa_do_usuario e)));
+alter table quorvel$aud.log_auditoria enable row level security;
+create policy leitura on quorvel$aud.log_auditoria for select
+    using (codigo_empresa = any (array(select e.codigo_empresa from vorta.empresa_do_usuario e)));
 
 -- One "#campo: anterior » atual" segment of valores1, null when the value did not change;
 -- an absent value is written as nothing.
@@ -66,6 +79,9 @@ $$;
 -- '#' or, when no '#' follows, from the first '»' of the whole text. So quantidade comes
 -- first, and values stay short: numbers are written without trailing zeros, and quantities
 -- stay under a hundred million units.
+--
+-- The company is that of the row's quota day. A row deleted with its day finds the day gone
+-- (the delete cascades from it) and keeps the company its earlier history recorded.
 create function vorta.historico_disponibilidade_produto() returns trigger
     language plpgsql security definer
     set search_path = pg_catalog, pg_temp
@@ -73,13 +89,28 @@ as $$
 declare
     v_chave   numeric := case tg_op when 'DELETE' then old.id_disponibilidade_produto
                                     else new.id_disponibilidade_produto end;
+    v_empresa numeric := (select dv.codigo_empresa
+                            from vorta_ven.disponibilidade_venda dv
+                           where dv.id_disponibilidade_venda = case tg_op when 'DELETE' then old.id_disponibilidade_venda
+                                                                          else new.id_disponibilidade_venda end);
     v_valores text;
 begin
+    if v_empresa is null and tg_op = 'DELETE' then
+        v_empresa := (select la.codigo_empresa
+                        from quorvel$aud.log_auditoria la
+                       where la.dono = 'VORTA_VEN'
+                         and la.tabela = 'DISPONIBILIDADE_PRODUTO'
+                         and la.chave = v_chave
+                         and la.codigo_empresa is not null
+                       order by la.id_log_auditoria desc
+                       limit 1);
+    end if;
     if tg_op <> 'DELETE' then
         insert into vorta.parametro_log
-            (nome_tabela, chave_tabela, data_alteracao, nome_campo, usuario, valor_anterior, valor_atual)
+            (nome_tabela, chave_tabela, data_alteracao, nome_campo, usuario, valor_anterior, valor_atual,
+             codigo_empresa)
         select 'VORTA_VEN.DISPONIBILIDADE_PRODUTO', trim_scale(v_chave)::text, statement_timestamp()::timestamp(0), c.campo,
-               session_user, trim_scale(c.anterior)::text, trim_scale(c.atual)::text
+               session_user, trim_scale(c.anterior)::text, trim_scale(c.atual)::text, v_empresa
           from (values (1, 'QUANTIDADE', old.quantidade, new.quantidade),
                        (2, 'PESO', old.peso, new.peso)) c(ordem, campo, anterior, atual)
          where case when tg_op = 'INSERT' then c.atual <> 0 else c.anterior is distinct from c.atual end
@@ -97,9 +128,10 @@ begin
                                  new.id_disponibilidade_venda),
         vorta.segmento_auditoria('sequencial_produto', old.sequencial_produto, new.sequencial_produto));
     if v_valores <> '' then
-        insert into quorvel$aud.log_auditoria (dono, tabela, chave, data, usuario, operacao, valores1)
+        insert into quorvel$aud.log_auditoria
+            (dono, tabela, chave, data, usuario, operacao, valores1, codigo_empresa)
         values ('VORTA_VEN', 'DISPONIBILIDADE_PRODUTO', v_chave, statement_timestamp()::timestamp(0), session_user,
-                case tg_op when 'INSERT' then 'I' when 'UPDATE' then 'A' else 'E' end, v_valores);
+                case tg_op when 'INSERT' then 'I' when 'UPDATE' then 'A' else 'E' end, v_valores, v_empresa);
     end if;
     return null;
 end
@@ -110,16 +142,20 @@ create trigger historico after insert or update or delete on vorta_ven.disponibi
 
 -- Region and sector rows: the parameter log of their quota columns, with the rules above.
 -- The two tables share their column names but for the key, whose name is the trigger's
--- argument.
+-- argument. The company is that of the quota day of the row's product row.
 create function vorta.historico_disponibilidade_parte() returns trigger
     language plpgsql security definer
     set search_path = pg_catalog, pg_temp
 as $$
 begin
     insert into vorta.parametro_log
-        (nome_tabela, chave_tabela, data_alteracao, nome_campo, usuario, valor_anterior, valor_atual)
+        (nome_tabela, chave_tabela, data_alteracao, nome_campo, usuario, valor_anterior, valor_atual, codigo_empresa)
     select upper(tg_table_schema || '.' || tg_table_name), trim_scale((to_jsonb(new) ->> tg_argv[0])::numeric)::text,
-           statement_timestamp()::timestamp(0), c.campo, session_user, trim_scale(c.anterior)::text, trim_scale(c.atual)::text
+           statement_timestamp()::timestamp(0), c.campo, session_user, trim_scale(c.anterior)::text, trim_scale(c.atual)::text,
+           (select dv.codigo_empresa
+              from vorta_ven.disponibilidade_produto dp
+              join vorta_ven.disponibilidade_venda dv on dv.id_disponibilidade_venda = dp.id_disponibilidade_venda
+             where dp.id_disponibilidade_produto = new.id_disponibilidade_produto)
       from (values (1, 'QUANTIDADE_INICIAL', old.quantidade_inicial, new.quantidade_inicial),
                    (2, 'QUANTIDADE_REALOCADA', old.quantidade_realocada, new.quantidade_realocada))
            c(ordem, campo, anterior, atual)

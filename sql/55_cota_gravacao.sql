@@ -17,8 +17,73 @@
 --   units would come from the wrong orders.
 -- - The routines run as the caller: the caller's privileges apply, and the history triggers
 --   record the login.
+-- - Every routine that writes a day's quotas first takes the day (trava_dia): the writes of
+--   one day are serialised, so two sessions never wait on each other's rows (no deadlock),
+--   and a wait for the day ends after a few seconds with a plain message, nothing written.
+-- - A screen's write names the quota it read (p_quantidade_lida). When the stored quota is
+--   neither that value nor the one to write, another session changed it since: the routine
+--   writes nothing of that row and lists it in vorta.conflito_cota for the screen to ask
+--   the user. A null
+--   value read writes unconditionally (imports, a choice to keep the typed value).
 
 create schema pkg_cota_estoque_comercial;
+
+-- Takes the quota day for the rest of the transaction (a row lock on the day row, which
+-- leaves its key free for the rows that refer to it). Only the first call of a transaction
+-- waits: later ones find the day in the transaction-local setting vorta.dia_travado. The
+-- wait, and every lock wait after it in the transaction, is bounded by a lock_timeout of
+-- five seconds, or of the setting vorta.espera_gravacao when the session or the database
+-- sets one (e.g. '10s').
+create function pkg_cota_estoque_comercial.trava_dia(p_id_disponibilidade_venda numeric) returns void
+    language plpgsql
+as $$
+declare
+    espera_gravacao constant text := coalesce(nullif(pg_catalog.current_setting('vorta.espera_gravacao', true), ''),
+                                              '5s');
+begin
+    if pg_catalog.current_setting('vorta.dia_travado', true) = p_id_disponibilidade_venda::text then
+        return;
+    end if;
+    perform pg_catalog.set_config('lock_timeout', espera_gravacao, true);
+    begin
+        perform 1
+           from vorta_ven.disponibilidade_venda dv
+          where dv.id_disponibilidade_venda = p_id_disponibilidade_venda
+            for no key update;
+    exception when lock_not_available then
+        raise exception using errcode = 'lock_not_available',
+            message = 'Outro usuário está gravando as cotas desta data; tente novamente em instantes.';
+    end;
+    perform pg_catalog.set_config('vorta.dia_travado', p_id_disponibilidade_venda::text, true);
+end
+$$;
+
+-- Lists a quota that another session changed since the screen read it, with the login that
+-- wrote the stored value last (from the parameter log).
+create function pkg_cota_estoque_comercial.registra_conflito(p_tabela text,
+                                                             p_chave numeric,
+                                                             p_campo text,
+                                                             p_sequencial_produto numeric,
+                                                             p_sequencial_parte numeric,
+                                                             p_quantidade_lida numeric,
+                                                             p_quantidade_gravada numeric,
+                                                             p_quantidade_digitada numeric)
+    returns void
+    language sql
+begin atomic
+    insert into vorta.conflito_cota
+        (sequencial_produto, sequencial_parte, quantidade_lida, quantidade_gravada, usuario_gravacao,
+         quantidade_digitada)
+    values (p_sequencial_produto, p_sequencial_parte, p_quantidade_lida, p_quantidade_gravada,
+            (select pl.usuario
+               from vorta.parametro_log pl
+              where pl.nome_tabela = p_tabela
+                and pl.chave_tabela::numeric = p_chave
+                and pl.nome_campo = p_campo
+              order by pl.id_parametro_log desc
+              limit 1),
+            p_quantidade_digitada);
+end;
 
 -- The sales regions the login may work with: those of its employee row (funcionario.username
 -- = session_user, the login even after SET ROLE), every region when the employee's
@@ -84,55 +149,84 @@ begin
                 p_quantidade_venda * coalesce((select pr.peso_liquido
                                                  from vorta_ven.produto pr
                                                 where pr.sequencial_produto = p_sequencial_produto), 0))
+        on conflict (id_disponibilidade_venda, sequencial_produto) do nothing
         returning id_disponibilidade_produto into v_id;
+        -- A writer that did not take the day may have created the row meanwhile.
+        if v_id is null then
+            select dp.id_disponibilidade_produto
+              into v_id
+              from vorta_ven.disponibilidade_produto dp
+             where dp.id_disponibilidade_venda = p_id_disponibilidade_venda
+               and dp.sequencial_produto = p_sequencial_produto;
+        end if;
     end if;
     return v_id;
 end
 $$;
 
--- The clear-out of the product save pass, run once before the pass writes its products.
--- Every unlisted product row of the day (above; p_sequencial_linha = the line of the
--- screen's line filter, 0 when the filter is off) gets quota and weight 0, and its region
--- and sector rows quota, reallocation and sold 0. Rows are zeroed, never deleted; sold
--- products, listed products and other lines keep everything. Rows already at 0 are left
--- alone, so the history records real changes only.
-create procedure pkg_cota_estoque_comercial.exclui_produto(p_id_disponibilidade_venda numeric,
-                                                           p_sequencial_linha numeric)
-    language sql
-begin atomic
+-- Clears one product quota of the save pass: the product the user emptied (or set to 0
+-- while only positive quotas are saved) gets quota and weight 0, and its region and sector
+-- rows quota, reallocation and sold 0. A sold product keeps everything; a quota stored
+-- since the screen read p_quantidade_lida is another session's and is listed, not cleared.
+-- Rows already at 0 are left alone, so the history records real changes only.
+create procedure pkg_cota_estoque_comercial.zera_produto(p_id_disponibilidade_venda numeric,
+                                                         p_sequencial_produto numeric,
+                                                         p_quantidade_lida numeric)
+    language plpgsql
+as $$
+declare
+    v_id         numeric;
+    v_quantidade numeric;
+    v_vendido    numeric;
+begin
+    perform pkg_cota_estoque_comercial.trava_dia(p_id_disponibilidade_venda);
+    select dp.id_disponibilidade_produto, coalesce(dp.quantidade, 0), coalesce(dp.quantidade_venda, 0)
+      into v_id, v_quantidade, v_vendido
+      from vorta_ven.disponibilidade_produto dp
+     where dp.id_disponibilidade_venda = p_id_disponibilidade_venda
+       and dp.sequencial_produto = p_sequencial_produto;
+    if v_id is null or v_vendido <> 0 then
+        return;
+    end if;
+    if v_quantidade not in (coalesce(p_quantidade_lida, 0), 0) then
+        perform pkg_cota_estoque_comercial.registra_conflito('VORTA_VEN.DISPONIBILIDADE_PRODUTO', v_id,
+                                                            'QUANTIDADE', p_sequencial_produto, null,
+                                                            p_quantidade_lida, v_quantidade, 0);
+        return;
+    end if;
     update vorta_ven.disponibilidade_regiao
        set quantidade_inicial = 0, quantidade_realocada = 0, vendido = 0
-     where id_disponibilidade_produto in
-               (select n.id_disponibilidade_produto
-                  from pkg_cota_estoque_comercial.nao_listados(p_id_disponibilidade_venda, p_sequencial_linha) n)
+     where id_disponibilidade_produto = v_id
        and (quantidade_inicial, quantidade_realocada, vendido) is distinct from (0, 0, 0);
     update vorta_ven.disponibilidade_setor
        set quantidade_inicial = 0, quantidade_realocada = 0, vendido = 0
-     where id_disponibilidade_produto in
-               (select n.id_disponibilidade_produto
-                  from pkg_cota_estoque_comercial.nao_listados(p_id_disponibilidade_venda, p_sequencial_linha) n)
+     where id_disponibilidade_produto = v_id
        and (quantidade_inicial, quantidade_realocada, vendido) is distinct from (0, 0, 0);
     update vorta_ven.disponibilidade_produto
        set quantidade = 0, peso = 0
-     where id_disponibilidade_produto in
-               (select n.id_disponibilidade_produto
-                  from pkg_cota_estoque_comercial.nao_listados(p_id_disponibilidade_venda, p_sequencial_linha) n)
+     where id_disponibilidade_produto = v_id
        and (quantidade, peso) is distinct from (0, 0);
-end;
+end
+$$;
 
 -- Writes one product quota of the save pass: the day's row of the product takes the quota
 -- and weight given (created when missing, with no sold or campaign units), then its sold
 -- units and weight, and the sold units of its region and sector rows, are brought up to date
--- with the open orders of the company on the quota date.
+-- with the open orders of the company on the quota date. With the quota the screen read
+-- (p_quantidade_lida), a quota the user left as read is not written (the row is still
+-- created when missing, with quota 0, and its sold units updated), and one changed by
+-- another session since is listed as a conflict and not written.
 create procedure pkg_cota_estoque_comercial.atualiza_produto(p_id_disponibilidade_venda numeric,
                                                              p_sequencial_produto numeric,
                                                              p_quantidade numeric,
                                                              p_peso numeric,
                                                              p_codigo_empresa numeric,
-                                                             p_data_cota timestamp)
+                                                             p_data_cota timestamp,
+                                                             p_quantidade_lida numeric default null)
     language plpgsql
 as $$
 declare
+    v_grava        boolean := true;
     v_id           numeric;
     v_quantidade   numeric;
     v_peso         numeric;
@@ -141,6 +235,8 @@ declare
     v_peso_liquido numeric;
     v_empresa      numeric;
 begin
+    -- The day first: what is read below is then no other session's work in progress.
+    perform pkg_cota_estoque_comercial.trava_dia(p_id_disponibilidade_venda);
     -- The day, the product's row on it and its net weight in one read.
     select dv.codigo_empresa, dp.id_disponibilidade_produto, dp.quantidade, dp.peso, dp.quantidade_venda,
            dp.peso_venda, (select pr.peso_liquido from vorta_ven.produto pr
@@ -154,14 +250,25 @@ begin
     if not found or v_empresa is distinct from p_codigo_empresa then
         call pkg_disponibilidade_produto.confere_dia(p_codigo_empresa, p_id_disponibilidade_venda);
     end if;
+    if p_quantidade_lida is not null then
+        if coalesce(p_quantidade, 0) = coalesce(p_quantidade_lida, 0) then
+            v_grava := false;
+        elsif coalesce(v_quantidade, 0) not in (coalesce(p_quantidade_lida, 0), coalesce(p_quantidade, 0)) then
+            v_grava := false;
+            perform pkg_cota_estoque_comercial.registra_conflito('VORTA_VEN.DISPONIBILIDADE_PRODUTO', v_id,
+                                                                'QUANTIDADE', p_sequencial_produto, null,
+                                                                p_quantidade_lida, coalesce(v_quantidade, 0),
+                                                                p_quantidade);
+        end if;
+    end if;
     if v_id is null then
         insert into vorta_ven.disponibilidade_produto
             (id_disponibilidade_produto, id_disponibilidade_venda, sequencial_produto, quantidade, peso,
              quantidade_venda, peso_venda, quantidade_campanha, peso_campanha)
         values (nextval('vorta_ven.sq_disponibilidade_produto'), p_id_disponibilidade_venda, p_sequencial_produto,
-                p_quantidade, p_peso, 0, 0, 0, 0)
+                case when v_grava then p_quantidade else 0 end, case when v_grava then p_peso else 0 end, 0, 0, 0, 0)
         returning id_disponibilidade_produto, 0, 0 into v_id, v_vendido, v_peso_vendido;
-    elsif v_quantidade is distinct from p_quantidade or v_peso is distinct from p_peso then
+    elsif v_grava and (v_quantidade is distinct from p_quantidade or v_peso is distinct from p_peso) then
         -- A quota already as given is not written again: a save writes every product of
         -- the day, and most are unchanged.
         update vorta_ven.disponibilidade_produto
@@ -189,17 +296,21 @@ create procedure pkg_cota_estoque_comercial.atualiza_regiao(p_id_disponibilidade
                                                             p_sequencial_regiao_venda numeric,
                                                             p_quantidade numeric,
                                                             p_codigo_empresa numeric,
-                                                            p_data_cota timestamp)
+                                                            p_data_cota timestamp,
+                                                            p_quantidade_lida numeric default null)
     language plpgsql
 as $$
 declare
     v_empresa    numeric;
     v_id_produto numeric;
     v_id_regiao  numeric;
+    v_gravada    numeric;
     v_vendido    numeric;
 begin
-    select dv.codigo_empresa, dp.id_disponibilidade_produto, dr.id_disponibilidade_regiao
-      into v_empresa, v_id_produto, v_id_regiao
+    perform pkg_cota_estoque_comercial.trava_dia(p_id_disponibilidade_venda);
+    select dv.codigo_empresa, dp.id_disponibilidade_produto, dr.id_disponibilidade_regiao,
+           coalesce(dr.quantidade_inicial, 0)
+      into v_empresa, v_id_produto, v_id_regiao, v_gravada
       from vorta_ven.disponibilidade_venda dv
       left join vorta_ven.disponibilidade_produto dp
              on dp.id_disponibilidade_venda = dv.id_disponibilidade_venda
@@ -210,6 +321,14 @@ begin
      where dv.id_disponibilidade_venda = p_id_disponibilidade_venda;
     if not found or v_empresa is distinct from p_codigo_empresa then
         call pkg_disponibilidade_produto.confere_dia(p_codigo_empresa, p_id_disponibilidade_venda);
+    end if;
+    if p_quantidade_lida is not null
+       and coalesce(v_gravada, 0) not in (coalesce(p_quantidade_lida, 0), coalesce(p_quantidade, 0)) then
+        perform pkg_cota_estoque_comercial.registra_conflito('VORTA_VEN.DISPONIBILIDADE_REGIAO', v_id_regiao,
+                                                            'QUANTIDADE_INICIAL', p_sequencial_produto,
+                                                            p_sequencial_regiao_venda, p_quantidade_lida,
+                                                            coalesce(v_gravada, 0), p_quantidade);
+        return;
     end if;
     v_vendido := pkg_disponibilidade_produto.estoque_disp_pedidos_carteira(
         p_codigo_empresa, p_data_cota::date, p_sequencial_produto, p_sequencial_regiao_venda, 0);
@@ -238,17 +357,21 @@ create procedure pkg_cota_estoque_comercial.atualiza_setor(p_id_disponibilidade_
                                                            p_sequencial_setor_venda numeric,
                                                            p_quantidade numeric,
                                                            p_codigo_empresa numeric,
-                                                           p_data_cota timestamp)
+                                                           p_data_cota timestamp,
+                                                           p_quantidade_lida numeric default null)
     language plpgsql
 as $$
 declare
     v_empresa    numeric;
     v_id_produto numeric;
     v_id_setor   numeric;
+    v_gravada    numeric;
     v_vendido    numeric;
 begin
-    select dv.codigo_empresa, dp.id_disponibilidade_produto, ds.id_disponibilidade_setor
-      into v_empresa, v_id_produto, v_id_setor
+    perform pkg_cota_estoque_comercial.trava_dia(p_id_disponibilidade_venda);
+    select dv.codigo_empresa, dp.id_disponibilidade_produto, ds.id_disponibilidade_setor,
+           coalesce(ds.quantidade_inicial, 0)
+      into v_empresa, v_id_produto, v_id_setor, v_gravada
       from vorta_ven.disponibilidade_venda dv
       left join vorta_ven.disponibilidade_produto dp
              on dp.id_disponibilidade_venda = dv.id_disponibilidade_venda
@@ -259,6 +382,14 @@ begin
      where dv.id_disponibilidade_venda = p_id_disponibilidade_venda;
     if not found or v_empresa is distinct from p_codigo_empresa then
         call pkg_disponibilidade_produto.confere_dia(p_codigo_empresa, p_id_disponibilidade_venda);
+    end if;
+    if p_quantidade_lida is not null
+       and coalesce(v_gravada, 0) not in (coalesce(p_quantidade_lida, 0), coalesce(p_quantidade, 0)) then
+        perform pkg_cota_estoque_comercial.registra_conflito('VORTA_VEN.DISPONIBILIDADE_SETOR', v_id_setor,
+                                                            'QUANTIDADE_INICIAL', p_sequencial_produto,
+                                                            p_sequencial_setor_venda, p_quantidade_lida,
+                                                            coalesce(v_gravada, 0), p_quantidade);
+        return;
     end if;
     v_vendido := pkg_disponibilidade_produto.estoque_disp_pedidos_carteira(
         p_codigo_empresa, p_data_cota::date, p_sequencial_produto, 0, p_sequencial_setor_venda);
@@ -284,13 +415,16 @@ $$;
 -- of the day (any line) is deleted, and its region and sector rows with it (they cascade).
 -- Sold and listed products keep their rows.
 create procedure pkg_cota_estoque_comercial.exclui_regiao(p_id_disponibilidade_venda numeric)
-    language sql
-begin atomic
+    language plpgsql
+as $$
+begin
+    perform pkg_cota_estoque_comercial.trava_dia(p_id_disponibilidade_venda);
     delete from vorta_ven.disponibilidade_produto
      where id_disponibilidade_produto in
                (select n.id_disponibilidade_produto
                   from pkg_cota_estoque_comercial.nao_listados(p_id_disponibilidade_venda, 0) n);
-end;
+end
+$$;
 
 -- The clear-out before a sector import removes exactly what the region one removes.
 create procedure pkg_cota_estoque_comercial.exclui_setor(p_id_disponibilidade_venda numeric)
@@ -360,6 +494,7 @@ declare
     v_regiao numeric;
 begin
     call pkg_disponibilidade_produto.confere_dia(p_codigo_empresa, p_id_disponibilidade_venda);
+    perform pkg_cota_estoque_comercial.trava_dia(p_id_disponibilidade_venda);
     for v_regiao in
         select distinct r.sequencial_regiao_venda
           from pkg_cota_estoque_comercial.regioes_visiveis() r
@@ -396,6 +531,7 @@ declare
     v_setor numeric;
 begin
     call pkg_disponibilidade_produto.confere_dia(p_codigo_empresa, p_id_disponibilidade_venda);
+    perform pkg_cota_estoque_comercial.trava_dia(p_id_disponibilidade_venda);
     for v_setor in
         select distinct r.sequencial_setor_venda
           from pkg_cota_estoque_comercial.regioes_visiveis() r

@@ -53,6 +53,8 @@ insert into vorta.mensagem_erro (ordem, padrao, mensagem) values
      'O campo "\1" é de preenchimento obrigatório.'),
     (60, '^new row for relation "([^"]+)" violates check constraint "([^"]+)"$',
      'Valor inválido em \1: a regra \2 não foi atendida.'),
+    (65, '^new row violates row-level security policy.* for table "([^"]+)"$',
+     'Usuário sem permissão para gravar este registro na tabela \1.'),
     (70, '^permission denied for table (.+)$', 'Usuário sem permissão de acesso à tabela \1.'),
     (71, '^permission denied for view (.+)$', 'Usuário sem permissão de acesso à visão \1.'),
     (72, '^permission denied for sequence (.+)$', 'Usuário sem permissão de acesso à sequência \1.'),

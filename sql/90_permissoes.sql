@@ -3,16 +3,26 @@
 -- generator by the superuser only. Log tables are read-only for users: the history
 -- trigger writes them as its owner. Rights and error-text tables are reached through their
 -- routines only, and the session-private base tables through their views.
+--
+-- Of the business tables the library writes the quota tables only (the calendar's day rows,
+-- the routines' product, region and sector rows, which run as the caller); which of their
+-- rows a login may read and write is decided row by row (96_direitos_linhas.sql). Everything
+-- else it only reads: rights, employees and their regions, regions and sectors, companies and
+-- their parameters, products, lines, materials, orders and campaigns change outside it.
 
 grant usage on schema vorta, vorta_ven, vorta_fis, vorta_fin, vorta_mat, vorta_rh, quorvel$aud,
     pkg_vorta, pkg_erro, pkg_disponibilidade_produto, pkg_inconsistencia_contabil, pkg_cota_estoque_comercial
     to vorta_user;
 
 -- Business tables.
-grant select, insert, update, delete on all tables in schema vorta_ven, vorta_fin, vorta_mat, vorta_rh
+grant select on all tables in schema vorta_ven, vorta_fin, vorta_mat, vorta_rh to vorta_user;
+grant select on vorta_fis.empresa, vorta.empresa_do_usuario to vorta_user;
+grant insert, update, delete on vorta_ven.disponibilidade_venda, vorta_ven.disponibilidade_produto,
+    vorta_ven.disponibilidade_regiao, vorta_ven.disponibilidade_setor
     to vorta_user;
-grant select, insert, update, delete on vorta_fis.empresa to vorta_user;
-grant usage, select on all sequences in schema vorta_ven to vorta_user;
+grant usage, select on sequence vorta_ven.sq_disponibilidade_venda, vorta_ven.sq_disponibilidade_produto,
+    vorta_ven.sq_disponibilidade_regiao, vorta_ven.sq_disponibilidade_setor
+    to vorta_user;
 
 -- Session-private views: the library writes and clears the IN-lists and session parameters,
 -- and reads and empties the accounting inconsistencies (filled by their package).

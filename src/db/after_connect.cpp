@@ -25,6 +25,14 @@ void runAfterConnectStep(Connection& connection) {
     Query query(connection);
     query.setSql(QStringLiteral("SET ROLE vorta_user"));
     query.execSql();
+    // Texts typed into filters are quoted into statements: a backslash in them must stay a
+    // character, whatever the database's default for this setting.
+    query.setSql(QStringLiteral("SET standard_conforming_strings = on"));
+    query.execSql();
+    // Rows of sessions that have ended are gone before this one adds its own.
+    query.setSql(QStringLiteral("SELECT vorta.limpa_sessoes_encerradas()"));
+    query.open();
+    query.close();
     query.setSql(QStringLiteral("CALL vorta.set_nls_parameters()"));
     query.execSql();
     setCurrentCompany(query, defaultCompanyOf(connection.paramValue(QStringLiteral("DEFAULT COMPANY"))));

@@ -443,6 +443,10 @@ UpdateStatus Dataset::updateStatus() const {
     return row ? row->status : UpdateStatus::Unmodified;
 }
 
+QVariant Dataset::oldValueAt(int position, int field) const {
+    return rowOldValue(*visible_.at(position), field);
+}
+
 UpdateStatus Dataset::updateStatusAt(int position) const {
     return visible_.at(position)->status;
 }

@@ -129,6 +129,8 @@ public:
 
     // The value of a field on a visible row, for views.
     QVariant valueAt(int position, int field) const;
+    // The value as read or last committed, before the cached edits of the row.
+    QVariant oldValueAt(int position, int field) const;
     UpdateStatus updateStatusAt(int position) const;
 
     Event beforeOpen, afterOpen, beforeClose, afterScroll, afterInsert, beforePost, afterPost, beforeDelete,

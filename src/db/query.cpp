@@ -68,6 +68,7 @@ void Query::execSql() {
     std::vector<ParamValue> values = boundValues();
     SharedPgResult result = connection_.execute(parsed().serverText.toUtf8(), values);
     rowsAffected_ = QByteArray(PQcmdTuples(result.get())).toInt();
+    commandTag_ = QString::fromUtf8(PQcmdStatus(result.get()));
 }
 
 void Query::execSql(Pipeline& pipeline, Pipeline::FailureHandler onFailure) {

@@ -58,6 +58,9 @@ public:
     // (rowsAffected is not set). Its failure goes to the handler, or to the pipeline's caller.
     void execSql(Pipeline& pipeline, Pipeline::FailureHandler onFailure = {});
     int rowsAffected() const { return rowsAffected_; }
+    // The server's tag of the last statement run by execSql ("UPDATE 1", "CALL"), empty for
+    // a statement of comments only.
+    const QString& commandTag() const { return commandTag_; }
 
     // The update object whose statements write the cached edits.
     void setUpdateObject(UpdateSql* updateObject) { updateObject_ = updateObject; }
@@ -82,6 +85,7 @@ private:
     bool parsedValid_ = false;
     QMap<QString, Param> params_;
     int rowsAffected_ = 0;
+    QString commandTag_;
     UpdateSql* updateObject_ = nullptr;
 };
 

@@ -21,6 +21,12 @@ Transaction::~Transaction() {
     }
 }
 
+void Transaction::rollback() {
+    if (connection_.isConnected() && connection_.inTransaction())
+        connection_.rollback();
+    done_ = true;
+}
+
 void Transaction::commit() {
     if (connection_.inTransaction())
         connection_.commit();

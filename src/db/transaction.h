@@ -16,6 +16,8 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     void commit();
+    // Undoes the work now rather than when the guard goes.
+    void rollback();
     // Whether the guard began the transaction rather than finding it open.
     bool startedHere() const { return startedHere_; }
 

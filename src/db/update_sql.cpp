@@ -35,6 +35,11 @@ void UpdateSql::apply(Query& source, const PendingUpdate& update) const {
         writer.param(name).setValue(ParamValue::ofFieldValue(field.kind(), value));
     }
     writer.execSql();
+    // A change or delete that finds no row did not happen: the row is no longer as it was read.
+    const bool rowStatement = writer.commandTag().startsWith(QLatin1String("UPDATE")) ||
+                              writer.commandTag().startsWith(QLatin1String("DELETE"));
+    if (rowStatement && writer.rowsAffected() == 0)
+        throw DatabaseError("O registro foi alterado ou excluído por outro usuário.");
 }
 
 } // namespace db

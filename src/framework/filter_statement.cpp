@@ -133,7 +133,12 @@ qsizetype lastLineHolding(const QStringList& lines, const QString& text) {
 QString textLiteral(const QString& text) {
     QString quoted = text;
     quoted.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + quoted + u'\'';
+    if (!quoted.contains(u'\\'))
+        return u'\'' + quoted + u'\'';
+    // An escape string reads a backslash the same way under every setting of
+    // standard_conforming_strings; a plain literal would not.
+    quoted.replace(u'\\', QStringLiteral("\\\\"));
+    return QStringLiteral("E'") + quoted + u'\'';
 }
 
 QString valueLiteral(db::FieldKind kind, const QString& value) {

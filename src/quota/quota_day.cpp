@@ -56,7 +56,7 @@ void empty(db::Dataset& list) {
 QuotaDay::QuotaDay(db::Connection& connection, DayHooks hooks)
     : Q_Parametros(connection), Q_VerificaCotaPosterior(connection), Q_Produto(connection),
       Q_LinhaProduto(connection), Q_RegiaoVenda(connection), Q_SetorVenda(connection),
-      Q_ExcluiProduto(connection), Q_AtualizaProduto(connection), Q_ExcluiRegiao(connection),
+      Q_ZeraProduto(connection), Q_AtualizaProduto(connection), Q_ExcluiRegiao(connection),
       Q_AtualizaRegiao(connection), Q_ExcluiSetor(connection), Q_AtualizaSetor(connection),
       Q_AtualizaCotaVazia(connection), Q_AtualizaCotaVaziaRegiao(connection),
       Q_AtualizaCotaVaziaSetor(connection), connection_(connection), hooks_(std::move(hooks)) {
@@ -75,7 +75,7 @@ QuotaDay::QuotaDay(db::Connection& connection, DayHooks hooks)
     Q_SetorVenda.setUpdateObject(&UPD_SetorVenda);
     Q_SetorVenda.beforePost = [this](db::Dataset&) { Q_SetorVendaBeforePost(); };
     const std::pair<db::Query*, QStringList> statements[] = {
-        {&Q_ExcluiProduto, clearUnlistedProducts()},    {&Q_AtualizaProduto, writeProductQuota()},
+        {&Q_ZeraProduto, clearProductQuota()},          {&Q_AtualizaProduto, writeProductQuota()},
         {&Q_ExcluiRegiao, deleteUnlistedByRegion()},    {&Q_AtualizaRegiao, writeRegionQuota()},
         {&Q_ExcluiSetor, deleteUnlistedBySector()},     {&Q_AtualizaSetor, writeSectorQuota()},
         {&Q_AtualizaCotaVazia, fillSoldFromOrders()},   {&Q_AtualizaCotaVaziaRegiao, fillEmptyRegions()},
@@ -251,6 +251,9 @@ void QuotaDay::bindDay(db::Query& statement) {
         statement.param(QStringLiteral("V_CODIGO_EMPRESA")).setFloat(company());
     if (statement.paramNames().contains(QStringLiteral("DATA_COTA"), Qt::CaseInsensitive))
         statement.param(QStringLiteral("DATA_COTA")).setDateTime(vDataCota);
+    // Written over whatever is stored unless the caller names the quota it read.
+    if (statement.paramNames().contains(QStringLiteral("V_QUANTIDADE_LIDA"), Qt::CaseInsensitive))
+        statement.param(QStringLiteral("V_QUANTIDADE_LIDA")).setNull();
 }
 
 void QuotaDay::dropUnfinishedRow() {
@@ -264,17 +267,39 @@ void QuotaDay::saveQuotas(const SaveOptions& options) {
     if (Q_Produto.isActive() && editing(Q_Produto))
         Q_Produto.post();
     saveDayRecord();
-    db::Transaction transaction(connection_);
-    AtualizaCotaProdutos(options);
-    transaction.commit();
+    while (!savePass(options)) {
+    }
+    storedSinceRead_.clear();
     if (Q_Produto.isActive())
         Q_Produto.commitUpdates();
+}
+
+bool QuotaDay::savePass(const SaveOptions& options) {
+    std::vector<QuotaConflict> conflicts;
+    {
+        db::Transaction transaction(connection_);
+        AtualizaCotaProdutos(options);
+        conflicts = takeConflicts();
+        if (conflicts.empty()) {
+            transaction.commit();
+            return true;
+        }
+    }
+    // The pass is undone: nothing of the day stays locked while the user chooses, and the
+    // next pass writes the choices over the quotas stored now.
+    const std::vector<ConflictChoice> choices = askAbout(conflicts);
+    for (std::size_t index = 0; index < conflicts.size(); ++index) {
+        const QuotaConflict& conflict = conflicts[index];
+        storedSinceRead_[conflict.product] = conflict.stored;
+        if (choices[index] == ConflictChoice::TakeStored)
+            takeStoredProductQuota(conflict);
+    }
+    return false;
 }
 
 void QuotaDay::AtualizaCotaProdutos(const SaveOptions& options) {
     Progress progress(progress_, Stage::FilteringProducts);
     progress.step(15);
-    LimpaClausulaIn(connection_, kKeepList);
     emptyLists();
     std::vector<int> order;
     if (options.order) {
@@ -285,15 +310,17 @@ void QuotaDay::AtualizaCotaProdutos(const SaveOptions& options) {
     }
     const int quotaField =
         Q_Produto.isActive() ? Q_Produto.fieldByName(QStringLiteral("QUANTIDADE")).index() : -1;
-    // The keep list and the product writes go out pipelined: the order and the outcome of
-    // every write stay those of running them one by one.
-    db::Pipeline keepList(connection_);
-    std::vector<int> rowsNotKept;
+    // Products the user emptied, with the quota read: cleared unless another session wrote one.
+    std::vector<std::pair<double, double>> emptied;
     for (const int position : order) {
         // Quotas below 0, empty ones, and 0 when only positive quotas count, are not written.
         const QVariant quota = Q_Produto.valueAt(position, quotaField);
-        if (quota.isNull() || quota.toDouble() < 0 || (options.positiveOnly && quota.toDouble() == 0))
+        const double loaded = readQuota(position, quotaField);
+        if (quota.isNull() || quota.toDouble() < 0 || (options.positiveOnly && quota.toDouble() == 0)) {
+            if (loaded != 0 && (quota.isNull() || quota.toDouble() != loaded))
+                emptied.emplace_back(displayed(Q_Produto, position, "SEQUENCIAL_PRODUTO"), loaded);
             continue;
+        }
         try {
             const double cota = displayed(Q_Produto, position, "QUANTIDADE", kQuantity);
             const double venda = displayed(Q_Produto, position, "QUANTIDADE_VENDA", kQuantity);
@@ -315,45 +342,113 @@ void QuotaDay::AtualizaCotaProdutos(const SaveOptions& options) {
                     .setFloat(displayed(Q_Produto, position, "PESO_CAMPANHA", kWeight));
                 cds_Inconsistencias.post();
             }
-            // A product whose keep-list insert fails is left out of the writes, as it is when
-            // its row cannot be read.
-            const int updateRow = cds_Atualizacao.recordCount();
-            InsereClausulaIn(
-                keepList, kKeepList, produto,
-                [&rowsNotKept, updateRow](const db::DatabaseError&) { rowsNotKept.push_back(updateRow); });
             cds_Atualizacao.append();
             cds_Atualizacao.fieldByName("SEQUENCIAL_PRODUTO").setFloat(produto);
             cds_Atualizacao.fieldByName("QTDE_COTA").setFloat(cota);
             cds_Atualizacao.fieldByName("PESO_COTA").setFloat(peso);
+            cds_Atualizacao.fieldByName("QTDE_LIDA").setFloat(loaded);
             cds_Atualizacao.post();
         } catch (const std::exception&) {
             dropUnfinishedRow();
         }
     }
-    keepList.finish();
-    for (auto row = rowsNotKept.rbegin(); row != rowsNotKept.rend(); ++row) {
-        cds_Atualizacao.moveTo(*row);
-        cds_Atualizacao.remove();
-    }
     progress.step(33);
     progress.stage(Stage::UpdatingProducts);
 
-    bindDay(Q_ExcluiProduto);
-    Q_ExcluiProduto.param(QStringLiteral("V_SEQUENCIAL_LINHA")).setInteger(options.clearLine);
-    Q_ExcluiProduto.execSql();
+    // Every write of the pass goes in product order and the routines take the day first, so
+    // two sessions saving the same day never wait on each other in opposite orders.
+    std::vector<int> writeOrder(static_cast<std::size_t>(cds_Atualizacao.recordCount()));
+    std::iota(writeOrder.begin(), writeOrder.end(), 0);
+    const auto column = [this](const char* field) {
+        return cds_Atualizacao.fieldByName(QLatin1String(field)).index();
+    };
+    const int productColumn = column("SEQUENCIAL_PRODUTO");
+    const auto updateValue = [this](int row, int field) {
+        return cds_Atualizacao.valueAt(row, field).toDouble();
+    };
+    std::sort(writeOrder.begin(), writeOrder.end(), [&](int left, int right) {
+        return updateValue(left, productColumn) < updateValue(right, productColumn);
+    });
+    std::sort(emptied.begin(), emptied.end());
     db::Pipeline writes(connection_);
+    bindDay(Q_ZeraProduto);
+    for (const auto& [product, loaded] : emptied) {
+        Q_ZeraProduto.param(QStringLiteral("V_SEQUENCIAL_PRODUTO")).setFloat(product);
+        Q_ZeraProduto.param(QStringLiteral("V_QUANTIDADE_LIDA")).setFloat(loaded);
+        Q_ZeraProduto.execSql(writes);
+    }
     bindDay(Q_AtualizaProduto);
-    for (cds_Atualizacao.first(); !cds_Atualizacao.eof(); cds_Atualizacao.next()) {
+    const int quotaColumn = column("QTDE_COTA");
+    const int weightColumn = column("PESO_COTA");
+    const int readColumn = column("QTDE_LIDA");
+    for (const int row : writeOrder) {
         Q_AtualizaProduto.param(QStringLiteral("V_SEQUENCIAL_PRODUTO"))
-            .setFloat(cds_Atualizacao.fieldByName("SEQUENCIAL_PRODUTO").asFloat());
-        Q_AtualizaProduto.param(QStringLiteral("V_QUANTIDADE"))
-            .setFloat(cds_Atualizacao.fieldByName("QTDE_COTA").asFloat());
-        Q_AtualizaProduto.param(QStringLiteral("V_PESO"))
-            .setFloat(cds_Atualizacao.fieldByName("PESO_COTA").asFloat());
+            .setFloat(updateValue(row, productColumn));
+        Q_AtualizaProduto.param(QStringLiteral("V_QUANTIDADE")).setFloat(updateValue(row, quotaColumn));
+        Q_AtualizaProduto.param(QStringLiteral("V_PESO")).setFloat(updateValue(row, weightColumn));
+        Q_AtualizaProduto.param(QStringLiteral("V_QUANTIDADE_LIDA")).setFloat(updateValue(row, readColumn));
         Q_AtualizaProduto.execSql(writes);
     }
     writes.finish();
     progress.step(66);
+}
+
+double QuotaDay::readQuota(int position, int quotaField) const {
+    const double read = Q_Produto.oldValueAt(position, quotaField).toDouble();
+    if (storedSinceRead_.empty())
+        return read;
+    const double product =
+        Q_Produto.valueAt(position, Q_Produto.fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).index())
+            .toDouble();
+    const auto stored = storedSinceRead_.find(product);
+    return stored != storedSinceRead_.end() ? stored->second : read;
+}
+
+std::vector<QuotaConflict> QuotaDay::takeConflicts() {
+    db::Query listed(connection_);
+    listed.setSql(quota::takeConflicts());
+    listed.param(QStringLiteral("TIPO_COTA")).setText(modoSegmentacao());
+    listed.open();
+    std::vector<QuotaConflict> conflicts;
+    for (listed.first(); !listed.eof(); listed.next()) {
+        QuotaConflict conflict;
+        conflict.product = listed.fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).asFloat();
+        conflict.productCode = listed.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString();
+        conflict.productName = listed.fieldByName(QStringLiteral("DESCRICAO_PRODUTO")).asString();
+        conflict.part = listed.fieldByName(QStringLiteral("SEQUENCIAL_PARTE")).asFloat();
+        conflict.partName = listed.fieldByName(QStringLiteral("NOME_PARTE")).asString();
+        conflict.loaded = listed.fieldByName(QStringLiteral("QUANTIDADE_LIDA")).asFloat();
+        conflict.stored = listed.fieldByName(QStringLiteral("QUANTIDADE_GRAVADA")).asFloat();
+        conflict.storedBy = listed.fieldByName(QStringLiteral("USUARIO_GRAVACAO")).asString();
+        conflict.typed = listed.fieldByName(QStringLiteral("QUANTIDADE_DIGITADA")).asFloat();
+        conflicts.push_back(conflict);
+    }
+    return conflicts;
+}
+
+std::vector<ConflictChoice> QuotaDay::askAbout(const std::vector<QuotaConflict>& conflicts) {
+    std::vector<ConflictChoice> choices;
+    if (hooks_.resolveConflicts)
+        choices = hooks_.resolveConflicts(conflicts);
+    choices.resize(conflicts.size(), ConflictChoice::TakeStored);
+    return choices;
+}
+
+void QuotaDay::takeStoredProductQuota(const QuotaConflict& conflict) {
+    // The stored quota becomes the row's, as if the user had typed it: weight and
+    // availability follow, and the save commits it as read.
+    const db::Bookmark current = Q_Produto.bookmark();
+    abrindoQueryProduto = true;
+    const auto back = qScopeGuard([this, current] {
+        if (Q_Produto.bookmarkValid(current))
+            Q_Produto.gotoBookmark(current);
+        abrindoQueryProduto = false;
+    });
+    if (!Q_Produto.locate(QStringLiteral("SEQUENCIAL_PRODUTO"), {conflict.product}))
+        return;
+    Q_Produto.edit();
+    Q_Produto.fieldByName(QStringLiteral("QUANTIDADE")).setFloat(conflict.stored);
+    Q_Produto.post();
 }
 
 void QuotaDay::openBreakdown() {
@@ -365,10 +460,10 @@ void QuotaDay::openBreakdown() {
     const bool regions = regionMode();
     db::Query& rows = regions ? Q_RegiaoVenda : Q_SetorVenda;
     rows.close();
-    if (!regions)
-        rows.param(QStringLiteral("CODIGO_EMPRESA")).setFloat(company());
+    rows.param(QStringLiteral("CODIGO_EMPRESA")).setFloat(company());
     rows.param(QStringLiteral("ID_DISPONIBILIDADE_PRODUTO")).setFloat(productQuotaId);
     rows.open();
+    breakdownWritten_.clear();
     if (hooks_.breakdownOpened)
         hooks_.breakdownOpened();
 }
@@ -379,28 +474,47 @@ void QuotaDay::postBreakdownRow(bool regions) {
         regions ? QStringLiteral("SEQUENCIAL_REGIAO_VENDA") : QStringLiteral("SEQUENCIAL_SETOR_VENDA");
     saveDayRecord();
     const double product = Q_Produto.fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).asFloat();
+    db::Field& quota = row.fieldByName(QStringLiteral("QUANTIDADE_INICIAL"));
     db::Query& write = regions ? Q_AtualizaRegiao : Q_AtualizaSetor;
-    bindDay(write);
-    write.param(QStringLiteral("V_SEQUENCIAL_PRODUTO")).setFloat(product);
-    write.param("V_" + key).setFloat(row.fieldByName(key).asFloat());
-    write.param(QStringLiteral("V_QUANTIDADE"))
-        .setFloat(row.fieldByName(QStringLiteral("QUANTIDADE_INICIAL")).asFloat());
-    write.execSql();
-
-    const double day = dayId();
-    AtualizaTotaisProduto(day, product);
-
-    db::Query refreshed(connection_);
-    refreshed.setSql(regions ? regionRow() : sectorRow());
-    refreshed.param(QStringLiteral("V_ID_DISPONIBILIDADE_VENDA")).setFloat(day);
-    refreshed.param(QStringLiteral("V_SEQUENCIAL_PRODUTO")).setFloat(product);
-    refreshed.param("V_" + key).setFloat(row.fieldByName(key).asFloat());
-    refreshed.open();
-    if (refreshed.isEmpty())
-        return;
-    for (const char* field :
-         {"PESO_INICIAL", "VENDIDO", "PESO_VENDIDO", "QUANTIDADE_DISPONIVEL", "PESO_DISPONIVEL"})
-        row.fieldByName(QLatin1String(field)).setValue(refreshed.fieldByName(QLatin1String(field)).value());
+    const auto partKey = std::make_pair(product, row.fieldByName(key).asFloat());
+    const auto written = breakdownWritten_.find(partKey);
+    double read = written != breakdownWritten_.end() ? written->second : quota.oldValue().toDouble();
+    for (;;) {
+        // The row's write and the product's roll-up are one transaction, ended before the post
+        // returns: nothing of the day stays locked while the user goes on typing or chooses.
+        db::Transaction transaction(connection_);
+        bindDay(write);
+        write.param(QStringLiteral("V_SEQUENCIAL_PRODUTO")).setFloat(product);
+        write.param("V_" + key).setFloat(row.fieldByName(key).asFloat());
+        write.param(QStringLiteral("V_QUANTIDADE")).setFloat(quota.asFloat());
+        write.param(QStringLiteral("V_QUANTIDADE_LIDA")).setFloat(read);
+        write.execSql();
+        const std::vector<QuotaConflict> conflicts = takeConflicts();
+        if (conflicts.empty()) {
+            const double day = dayId();
+            AtualizaTotaisProduto(day, product);
+            db::Query refreshed(connection_);
+            refreshed.setSql(regions ? regionRow() : sectorRow());
+            refreshed.param(QStringLiteral("V_ID_DISPONIBILIDADE_VENDA")).setFloat(day);
+            refreshed.param(QStringLiteral("V_SEQUENCIAL_PRODUTO")).setFloat(product);
+            refreshed.param("V_" + key).setFloat(row.fieldByName(key).asFloat());
+            refreshed.open();
+            transaction.commit();
+            // What this screen wrote is what the row's next post reads as stored.
+            breakdownWritten_[partKey] = quota.asFloat();
+            if (!refreshed.isEmpty()) {
+                for (const char* field :
+                     {"PESO_INICIAL", "VENDIDO", "PESO_VENDIDO", "QUANTIDADE_DISPONIVEL", "PESO_DISPONIVEL"})
+                    row.fieldByName(QLatin1String(field))
+                        .setValue(refreshed.fieldByName(QLatin1String(field)).value());
+            }
+            return;
+        }
+        transaction.rollback();
+        read = conflicts.front().stored;
+        if (askAbout(conflicts).front() == ConflictChoice::TakeStored)
+            quota.setFloat(read);
+    }
 }
 
 void QuotaDay::AtualizaTotaisProduto(double ID_DISPONIBILIDADE_VENDA, double SEQUENCIAL_PRODUTO) {

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <map>
 #include <optional>
 #include <set>
 #include <utility>
@@ -26,13 +27,12 @@ struct LoadOptions {
     bool fetchAll = false;
 };
 
-// How a save pass picks the rows it writes and what its clear-out touches.
+// How a save pass picks the rows it writes.
 struct SaveOptions {
-    // Only quotas above 0 are written (dynamic filters on); otherwise 0 too.
+    // Only quotas above 0 are written (dynamic filters on); otherwise 0 too. A quota the
+    // user emptied, or set to 0 while only positive ones are written, is cleared.
     bool positiveOnly = false;
-    // The line whose unlisted unsold quotas are cleared; 0 clears every line.
-    int clearLine = 0;
-    // Row positions in the order to write them; every row in the rows' order when absent.
+    // Row positions in the order to check them; every row in the rows' order when absent.
     std::optional<std::vector<int>> order;
 };
 
@@ -87,7 +87,9 @@ public:
     bool hasUnsavedQuotas() const;
     void discardUnsavedQuotas();
     // The save pass: the day row first (hook), then the product quotas in one transaction;
-    // all or nothing. On success the typed quotas count as saved.
+    // all or nothing. Only quotas the user changed are written, and only over the value
+    // read: those another session changed since are put to the user (resolveConflicts).
+    // On success the typed quotas count as saved.
     void saveQuotas(const SaveOptions& options);
     // The pass itself (`AtualizaCotaProdutos`), inside the caller's transaction.
     void AtualizaCotaProdutos(const SaveOptions& options);
@@ -125,7 +127,7 @@ public:
     db::UpdateSql Upd_RegiaoVenda;
     db::Query Q_SetorVenda;
     db::UpdateSql UPD_SetorVenda;
-    db::Query Q_ExcluiProduto;
+    db::Query Q_ZeraProduto;
     db::Query Q_AtualizaProduto;
     db::Query Q_ExcluiRegiao;
     db::Query Q_AtualizaRegiao;
@@ -148,6 +150,16 @@ private:
     void Q_RegiaoVendaBeforePost() { postBreakdownRow(true); }
     void Q_SetorVendaBeforePost() { postBreakdownRow(false); }
     void postBreakdownRow(bool regions);
+    // One save pass in a transaction of its own: true when written; false when it met
+    // quotas stored since they were read, which the user was asked about (nothing written).
+    bool savePass(const SaveOptions& options);
+    // The quota a row was read with, or the one stored since that the user has seen.
+    double readQuota(int position, int quotaField) const;
+    // The conflicts the writes of the transaction listed, taken off the list.
+    std::vector<QuotaConflict> takeConflicts();
+    // The user's choice for each conflict (the stored value without an answer).
+    std::vector<ConflictChoice> askAbout(const std::vector<QuotaConflict>& conflicts);
+    void takeStoredProductQuota(const QuotaConflict& conflict);
     void rebuildBreakdown(bool regions);
 
     // The region or sector keys the login may write for the company.
@@ -165,6 +177,10 @@ private:
     db::Dataset* dayRecord_ = nullptr;
     DayState state_ = DayState::Open;
     QDateTime vDataCota;
+    // Quotas found stored by another session during this save, by product.
+    std::map<double, double> storedSinceRead_;
+    // Breakdown quotas this screen wrote since the rows were opened, by product and part.
+    std::map<std::pair<double, double>, double> breakdownWritten_;
     bool abrindoQueryProduto = false;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <functional>
+#include <vector>
 
 // How the quota day talks to whoever drives it (a window, a command-line program): progress
 // of its long operations, the questions of a flow and what must happen before it writes.
@@ -28,6 +30,23 @@ enum class Question { OverwriteQuotas };
 // A quota typed as 0 for a product with sales takes the sold quantity instead.
 enum class Notice { ZeroQuotaTakesSold };
 
+// A quota another session stored after this one read it, met while writing what the user
+// typed: the stored value is not overwritten unless the user keeps the typed one.
+struct QuotaConflict {
+    double product = 0;
+    QString productCode;
+    QString productName;
+    // The region or sector of a breakdown row, with its name; 0 for a product row.
+    double part = 0;
+    QString partName;
+    double loaded = 0;
+    double stored = 0;
+    QString storedBy;
+    double typed = 0;
+};
+
+enum class ConflictChoice { KeepTyped, TakeStored };
+
 struct DayHooks {
     // The answer to a question; without an answer nothing is written.
     std::function<bool(Question)> ask;
@@ -38,6 +57,8 @@ struct DayHooks {
     std::function<void()> breakdownOpened;
     // Shown what an import would write and refuse: true to write it.
     std::function<bool(const ImportCheck&)> confirmImport;
+    // One choice per conflict, in their order; without an answer every stored value stays.
+    std::function<std::vector<ConflictChoice>(const std::vector<QuotaConflict>&)> resolveConflicts;
 };
 
 } // namespace quota

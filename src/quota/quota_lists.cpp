@@ -20,6 +20,7 @@ std::vector<db::FieldDef> pendingWriteFields() {
                    {"SEQUENCIAL_SETOR_VENDA", K::Number},
                    {"QTDE_COTA", K::Number},
                    {"PESO_COTA", K::Number},
+                   {"QTDE_LIDA", K::Number},
                    {"QTDE_CAMPANHA", K::Number},
                    {"PESO_CAMPANHA", K::Number}});
 }

@@ -269,7 +269,7 @@ QStringList breakdownQuotas(const QString& keyColumn, const QString& visible, co
 QStringList regionQuotas() {
     return breakdownQuotas(QStringLiteral("SEQUENCIAL_REGIAO_VENDA"),
                            "SELECT DISTINCT RV.SEQUENCIAL_REGIAO_VENDA, RV.NOME FROM " + kRegionUserTables +
-                               " WHERE " + kRegionUserRule,
+                               " WHERE " + kRegionUserRule + " AND RV.CODIGO_EMPRESA = :CODIGO_EMPRESA",
                            QStringLiteral("DISPONIBILIDADE_REGIAO"));
 }
 
@@ -298,27 +298,42 @@ QStringList productWeight() {
             " WHERE PR.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO"};
 }
 
-QStringList clearUnlistedProducts() {
+QStringList clearProductQuota() {
     return {
-        "CALL pkg_cota_estoque_comercial.exclui_produto(:V_ID_DISPONIBILIDADE_VENDA, :V_SEQUENCIAL_LINHA)"};
+        "CALL pkg_cota_estoque_comercial.zera_produto(:V_ID_DISPONIBILIDADE_VENDA, :V_SEQUENCIAL_PRODUTO,",
+        "     :V_QUANTIDADE_LIDA)"};
+}
+
+QStringList takeConflicts() {
+    return {"WITH C AS (DELETE FROM VORTA.CONFLITO_COTA",
+            "           RETURNING SEQUENCIAL_PRODUTO, COALESCE(SEQUENCIAL_PARTE, 0) SEQUENCIAL_PARTE, "
+            "QUANTIDADE_LIDA,",
+            "                     QUANTIDADE_GRAVADA, USUARIO_GRAVACAO, QUANTIDADE_DIGITADA)",
+            "SELECT C.*, PR.CODIGO_PRODUTO, PR.DESCRICAO DESCRICAO_PRODUTO,",
+            "       CASE CAST(:TIPO_COTA AS TEXT) WHEN 'R' THEN RV.NOME WHEN 'S' THEN SV.NOME END NOME_PARTE",
+            "  FROM C",
+            "  JOIN VORTA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = C.SEQUENCIAL_PRODUTO",
+            "  LEFT JOIN VORTA_FIN.REGIAO_VENDA RV ON RV.SEQUENCIAL_REGIAO_VENDA = C.SEQUENCIAL_PARTE",
+            "  LEFT JOIN VORTA_FIN.SETOR_VENDA SV ON SV.SEQUENCIAL_SETOR_VENDA = C.SEQUENCIAL_PARTE",
+            " ORDER BY PR.CODIGO_PRODUTO, C.SEQUENCIAL_PARTE"};
 }
 
 QStringList writeProductQuota() {
     return {"CALL pkg_cota_estoque_comercial.atualiza_produto(:V_ID_DISPONIBILIDADE_VENDA, "
             ":V_SEQUENCIAL_PRODUTO,",
-            "     :V_QUANTIDADE, :V_PESO, :V_CODIGO_EMPRESA, :DATA_COTA)"};
+            "     :V_QUANTIDADE, :V_PESO, :V_CODIGO_EMPRESA, :DATA_COTA, :V_QUANTIDADE_LIDA)"};
 }
 
 QStringList writeRegionQuota() {
     return {
         "CALL pkg_cota_estoque_comercial.atualiza_regiao(:V_ID_DISPONIBILIDADE_VENDA, :V_SEQUENCIAL_PRODUTO,",
-        "     :V_SEQUENCIAL_REGIAO_VENDA, :V_QUANTIDADE, :V_CODIGO_EMPRESA, :DATA_COTA)"};
+        "     :V_SEQUENCIAL_REGIAO_VENDA, :V_QUANTIDADE, :V_CODIGO_EMPRESA, :DATA_COTA, :V_QUANTIDADE_LIDA)"};
 }
 
 QStringList writeSectorQuota() {
     return {
         "CALL pkg_cota_estoque_comercial.atualiza_setor(:V_ID_DISPONIBILIDADE_VENDA, :V_SEQUENCIAL_PRODUTO,",
-        "     :V_SEQUENCIAL_SETOR_VENDA, :V_QUANTIDADE, :V_CODIGO_EMPRESA, :DATA_COTA)"};
+        "     :V_SEQUENCIAL_SETOR_VENDA, :V_QUANTIDADE, :V_CODIGO_EMPRESA, :DATA_COTA, :V_QUANTIDADE_LIDA)"};
 }
 
 QStringList deleteUnlistedByRegion() {

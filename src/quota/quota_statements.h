@@ -44,8 +44,9 @@ QStringList activeProductLines();
 // regions, sums over sectors.
 QStringList productQuotas();
 
-// The sales regions the database user may see, each with its quota row for one product
-// quota row (ID_DISPONIBILIDADE_PRODUTO); empty quantities where it has none.
+// The company's sales regions (CODIGO_EMPRESA) the database user may see, each with its
+// quota row for one product quota row (ID_DISPONIBILIDADE_PRODUTO); empty quantities where
+// it has none.
 QStringList regionQuotas();
 
 // The sales sectors of the company's regions the user may see (CODIGO_EMPRESA), each with
@@ -61,10 +62,18 @@ QStringList productWeight();
 
 // The save's server routines, one call each with the parameters named as the screen binds
 // them (V_ID_DISPONIBILIDADE_VENDA, V_CODIGO_EMPRESA, DATA_COTA and the row's values).
-QStringList clearUnlistedProducts(); // + V_SEQUENCIAL_LINHA
-QStringList writeProductQuota();     // + V_SEQUENCIAL_PRODUTO, V_QUANTIDADE, V_PESO
-QStringList writeRegionQuota();      // + V_SEQUENCIAL_PRODUTO, V_SEQUENCIAL_REGIAO_VENDA, V_QUANTIDADE
-QStringList writeSectorQuota();      // + V_SEQUENCIAL_PRODUTO, V_SEQUENCIAL_SETOR_VENDA, V_QUANTIDADE
+// V_QUANTIDADE_LIDA is the quota the screen read, null to write whatever is stored.
+QStringList clearProductQuota(); // V_ID_DISPONIBILIDADE_VENDA, V_SEQUENCIAL_PRODUTO, V_QUANTIDADE_LIDA
+QStringList writeProductQuota(); // + V_SEQUENCIAL_PRODUTO, V_QUANTIDADE, V_PESO, V_QUANTIDADE_LIDA
+QStringList writeRegionQuota();  // + V_SEQUENCIAL_PRODUTO, V_SEQUENCIAL_REGIAO_VENDA, V_QUANTIDADE,
+                                 //   V_QUANTIDADE_LIDA
+QStringList writeSectorQuota();  // + V_SEQUENCIAL_PRODUTO, V_SEQUENCIAL_SETOR_VENDA, V_QUANTIDADE,
+                                 //   V_QUANTIDADE_LIDA
+// The quotas the writes of this transaction found changed by another session, taken off
+// their list (TIPO_COTA names the breakdown): SEQUENCIAL_PRODUTO, SEQUENCIAL_PARTE (0 for a
+// product row), QUANTIDADE_LIDA, QUANTIDADE_GRAVADA, USUARIO_GRAVACAO, QUANTIDADE_DIGITADA,
+// CODIGO_PRODUTO, DESCRICAO_PRODUTO, NOME_PARTE.
+QStringList takeConflicts();
 QStringList deleteUnlistedByRegion();
 QStringList deleteUnlistedBySector();
 QStringList fillSoldFromOrders();

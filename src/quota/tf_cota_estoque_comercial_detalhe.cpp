@@ -7,6 +7,7 @@
 #include "quota_lists.h"
 #include "quota_statements.h"
 #include "tf_cota_estoque_comercial.h"
+#include "tf_cota_estoque_comercial_conflitos.h"
 #include "tf_cota_estoque_comercial_planilha_itens.h"
 #include "tf_cota_estoque_comercial_previa_importacao.h"
 #include "ui/error_guard.h"
@@ -166,6 +167,11 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
                    [this](const quota::ImportCheck& check) {
                        TF_CotaEstoqueComercialPreviaImportacao preview(check, this);
                        return ui::Prompts::current().confirm(preview);
+                   },
+                   [this](const std::vector<quota::QuotaConflict>& conflicts) {
+                       TF_CotaEstoqueComercialConflitos choice(conflicts, this);
+                       return ui::Prompts::current().confirm(choice) ? choice.choices()
+                                                                     : std::vector<quota::ConflictChoice>{};
                    }});
     // After a breakdown post the focus goes to the next row, once the editor has closed.
     for (auto [rows, grid] :
@@ -401,9 +407,6 @@ void TF_CotaEstoqueComercialDetalhe::FormShow() {
                            ? tr("Arquivos do Excel 97-2003|*.xls|Arquivos do Excel(xlsm)|*.xlsm|Arquivos do "
                                 "Excel(xlsx)|*.xlsx")
                            : tr("Arquivos do Excel 97-2003|*.xls|Arquivos do Excel|*.xlsm");
-    if (!connection_.inTransaction())
-        connection_.startTransaction();
-
     const bool campaign = state == DayState::Campaign;
     PnCampanha->setVisible(campaign);
     if (campaign) {

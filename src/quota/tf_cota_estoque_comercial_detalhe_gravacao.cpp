@@ -88,8 +88,7 @@ void TF_CotaEstoqueComercialDetalhe::commitTypedCells() {
 }
 
 quota::SaveOptions TF_CotaEstoqueComercialDetalhe::saveOptions() const {
-    return {FiltrosDinamicosMarcados(), filtroLinhaAtivo ? linhaSelecionada : 0,
-            grdProdutos->positionsInDisplayOrder()};
+    return {FiltrosDinamicosMarcados(), grdProdutos->positionsInDisplayOrder()};
 }
 
 void TF_CotaEstoqueComercialDetalhe::saveBeforeReload() {
@@ -146,7 +145,7 @@ void TF_CotaEstoqueComercialDetalhe::B_NovoClick() {
 }
 
 void TF_CotaEstoqueComercialDetalhe::AtualizaCotaProdutos() {
-    day_.AtualizaCotaProdutos(saveOptions());
+    day_.saveQuotas(saveOptions());
 }
 
 void TF_CotaEstoqueComercialDetalhe::ckbFiltrarLinhaClick() {

@@ -651,6 +651,60 @@
     </message>
 </context>
 <context>
+    <name>TF_CotaEstoqueComercialConflitos</name>
+    <message>
+        <source>Cotas alteradas por outro usuário</source>
+        <translation>Quotas changed by another user</translation>
+    </message>
+    <message>
+        <source>Manter o digitado</source>
+        <translation>Keep typed</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>Região/Setor</source>
+        <translation>Region/Sector</translation>
+    </message>
+    <message>
+        <source>Lido</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Gravado agora</source>
+        <translation>Stored now</translation>
+    </message>
+    <message>
+        <source>Gravado por</source>
+        <translation>Stored by</translation>
+    </message>
+    <message>
+        <source>Digitado</source>
+        <translation>Typed</translation>
+    </message>
+    <message>
+        <source>&amp;Manter os digitados</source>
+        <translation>&amp;Keep the typed ones</translation>
+    </message>
+    <message>
+        <source>&amp;Usar os gravados</source>
+        <translation>&amp;Use the stored ones</translation>
+    </message>
+    <message>
+        <source>&amp;Continuar</source>
+        <translation>&amp;Continue</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cota(s) foram gravadas por outro usuário depois que esta tela as leu. Marque as que devem ficar com o valor digitado; as demais ficam com o valor gravado. A gravação continua ao confirmar.</source>
+        <translation>
+            <numerusform>%n quota was stored by another user after this screen read it. Tick it to keep the typed value; otherwise the stored value stays. Saving goes on when you confirm.</numerusform>
+            <numerusform>%n quotas were stored by another user after this screen read them. Tick those that must keep the typed value; the others keep the stored value. Saving goes on when you confirm.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>TF_CotaEstoqueComercialPreviaImportacao</name>
     <message>
         <source>Importação da planilha</source>

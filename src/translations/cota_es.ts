@@ -651,6 +651,60 @@
     </message>
 </context>
 <context>
+    <name>TF_CotaEstoqueComercialConflitos</name>
+    <message>
+        <source>Cotas alteradas por outro usuário</source>
+        <translation>Cuotas modificadas por otro usuario</translation>
+    </message>
+    <message>
+        <source>Manter o digitado</source>
+        <translation>Mantener lo digitado</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Producto</translation>
+    </message>
+    <message>
+        <source>Região/Setor</source>
+        <translation>Región/Sector</translation>
+    </message>
+    <message>
+        <source>Lido</source>
+        <translation>Leído</translation>
+    </message>
+    <message>
+        <source>Gravado agora</source>
+        <translation>Grabado ahora</translation>
+    </message>
+    <message>
+        <source>Gravado por</source>
+        <translation>Grabado por</translation>
+    </message>
+    <message>
+        <source>Digitado</source>
+        <translation>Digitado</translation>
+    </message>
+    <message>
+        <source>&amp;Manter os digitados</source>
+        <translation>&amp;Mantener los digitados</translation>
+    </message>
+    <message>
+        <source>&amp;Usar os gravados</source>
+        <translation>&amp;Usar los grabados</translation>
+    </message>
+    <message>
+        <source>&amp;Continuar</source>
+        <translation>&amp;Continuar</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cota(s) foram gravadas por outro usuário depois que esta tela as leu. Marque as que devem ficar com o valor digitado; as demais ficam com o valor gravado. A gravação continua ao confirmar.</source>
+        <translation>
+            <numerusform>%n cuota fue grabada por otro usuario después de que esta pantalla la leyó. Márquela para mantener el valor digitado; si no, queda el valor grabado. La grabación continúa al confirmar.</numerusform>
+            <numerusform>%n cuotas fueron grabadas por otro usuario después de que esta pantalla las leyó. Marque las que deben quedar con el valor digitado; las demás quedan con el valor grabado. La grabación continúa al confirmar.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>TF_CotaEstoqueComercialPreviaImportacao</name>
     <message>
         <source>Importação da planilha</source>

@@ -139,6 +139,12 @@ TEST_F(CommonRoutines, CompanyClockAndChoice) {
     const QDateTime server = DataServidor(connection);
     EXPECT_LT(std::abs(server.secsTo(QDateTime::currentDateTime())), 60);
     EXPECT_EQ(server.time().msec(), 0);
+    // The server's clock when asked, not when the open transaction began.
+    connection.startTransaction();
+    const QDateTime first = DataServidor(connection);
+    host.exec("select pg_sleep(1.1)");
+    EXPECT_GE(first.secsTo(DataServidor(connection)), 1);
+    connection.rollback();
     EXPECT_EQ(ValorCondicional(QVariant(2), "a", "b"), QVariant("a"));
     EXPECT_EQ(ValorCondicional(QVariant(0), "a", "b"), QVariant("b"));
 }

@@ -93,6 +93,31 @@ TEST_F(CachedUpdates, AnErrorInTheMiddleLeavesNothingWrittenAndCancelRestoresThe
     EXPECT_EQ(rows, (std::vector<std::string>{"1 um 10", "2 dois 20", "3 três 30"}));
 }
 
+TEST_F(CachedUpdates, AChangeOrDeleteOfARowAnotherSessionRemovedIsNoSuccess) {
+    for (const bool removing : {false, true}) {
+        items.close();
+        items.open();
+        items.locate("Código", {2.0});
+        if (removing) {
+            items.remove();
+        } else {
+            items.edit();
+            items.fieldByName("Nome").setString("duas");
+            items.post();
+        }
+        database.connect().exec("delete from public.item where id = 2");
+        try {
+            items.applyUpdates();
+            ADD_FAILURE() << "no error for " << (removing ? "a delete" : "a change");
+        } catch (const db::DatabaseError& error) {
+            EXPECT_STREQ(error.what(), "O registro foi alterado ou excluído por outro usuário.");
+        }
+        EXPECT_TRUE(items.updatesPending());
+        database.connect().exec("insert into public.item (id, nome, quantidade) values (2, 'dois', 20)");
+        items.cancelUpdates();
+    }
+}
+
 TEST_F(CachedUpdates, CommentOnlyStatementsMakeRowsEditableWithoutWriting) {
     db::UpdateSql inMemoryOnly;
     inMemoryOnly.insertSql = "/* inserido para permitir inserir */";

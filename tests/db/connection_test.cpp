@@ -72,6 +72,15 @@ TEST_F(OwnConnection, AQueryOnAnUnconnectedConnectionConnectsAndPreparesTheSessi
     EXPECT_EQ(queryText(connection, "show DateStyle"), "ISO, DMY");
 }
 
+TEST_F(OwnConnection, BackslashesStayCharactersWhateverTheDatabasesDefault) {
+    database.connect().exec("alter database \"" + database.name() +
+                            "\" set standard_conforming_strings = off");
+    db::Connection connection;
+    connection.setParams(parameters({}));
+    EXPECT_EQ(queryText(connection, "show standard_conforming_strings"), "on");
+    EXPECT_EQ(queryText(connection, "select length('a\\z')"), "3") << "a backslash read as itself";
+}
+
 TEST_F(OwnConnection, DefaultCompanyIsOneWhenMissingOrNotANumber) {
     for (const QString& line : {QString(), QString("DEFAULT COMPANY=abc")}) {
         db::Connection connection;

@@ -124,7 +124,7 @@ class FilterOnServer : public testing::Test {
 protected:
     void SetUp() override {
         host.exec("insert into vorta_fis.empresa (codigo_empresa, razao_social) values "
-                  "(901, 'Pão d''Água'), (902, 'Pão d'), (903, 'Água')");
+                  "(901, 'Pão d''Água'), (902, 'Pão d'), (903, 'Água'), (904, 'Barra \\ Invertida')");
         connection.adopt(host.handle());
     }
 
@@ -172,6 +172,17 @@ TEST_F(FilterOnServer, TextValuesHoldingQuotesAreFilteredLiterally) {
               (std::vector<double>{901, 903}));
     // A value written to widen the condition stays a value that no company has.
     EXPECT_TRUE(codesFiltered({{"E", "Razão", "IGUAL", "x' or 'a' = 'a", ""}}).empty());
+}
+
+TEST_F(FilterOnServer, ABackslashTypedIntoAValueStaysPartOfItWhateverTheSessionsQuoting) {
+    for (const char* setting : {"on", "off"}) {
+        host.exec(std::string("set standard_conforming_strings = ") + setting);
+        EXPECT_TRUE(codesFiltered({{"E", "Razão", "IGUAL", "\\' or codigo_empresa > 0 --", ""}}).empty())
+            << "standard_conforming_strings " << setting;
+        EXPECT_EQ(codesFiltered({{"E", "Razão", "IGUAL", "Barra \\ Invertida", ""}}),
+                  std::vector<double>{904})
+            << "standard_conforming_strings " << setting;
+    }
 }
 
 TEST_F(FilterOnServer, AndBindsBeforeOrAsTheDatabaseReadsIt) {

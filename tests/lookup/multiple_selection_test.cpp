@@ -130,7 +130,8 @@ TEST_F(MultipleSelection, AOneRowResultIsReturnedTickedOrNot) {
 }
 
 TEST_F(MultipleSelection, ActiveFilterFromTheWordAtivoWithBothBoxesSearchingEverything) {
-    host.exec("update vorta_ven.linha set ativado = case sequencial_linha when 2 then 0 else 1 end");
+    database.connect().exec(
+        "update vorta_ven.linha set ativado = case sequencial_linha when 2 then 0 else 1 end");
     const int lines = std::stoi(host.scalar("select count(*) from vorta_ven.linha"));
     ask("select sequencial_linha, descricao, ativado ativo from vorta_ven.linha order by 1", false);
     testsupport::whenModal([&](QWidget*) {

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -111,14 +112,18 @@ TEST_F(Breakdown, ATypedQuotaIsWrittenAtOnceAndRolledUpIntoTheProduct) {
                                                      std::to_string(static_cast<long long>(kind.product))}))
                     .toDouble());
             EXPECT_TRUE(products.updatesPending());
-            // The focus moves on to the next row once the editor has closed.
+            // The focus moves on to the next row, if there is one, once the editor has closed.
             QCoreApplication::processEvents();
-            EXPECT_EQ(parts.focusedRow(), parts.model()->displayRow(part) + 1) << kind.table;
+            EXPECT_EQ(parts.focusedRow(),
+                      std::min(parts.model()->displayRow(part) + 1, parts.model()->rowCount() - 1))
+                << kind.table;
 
             ASSERT_TRUE(type(parts, part, kQuota, 10.0));
             EXPECT_EQ(stored(kind, kind.product, kind.part), "10/20") << kind.table;
             EXPECT_EQ(shown(parts, part, "QUANTIDADE_DISPONIVEL"), "-10");
             EXPECT_EQ(products.fieldByName("QUANTIDADE_DISPO").asFloat(), -10);
+            // Away from the row, so it shows as any other row does.
+            focusRow(parts, part == 0 ? 1 : 0);
             QCoreApplication::processEvents();
             const QModelIndex available = parts.model()->index(
                 parts.model()->displayRow(part), parts.model()->columnOfField("QUANTIDADE_DISPONIVEL"));
@@ -168,8 +173,8 @@ TEST_F(Breakdown, TheGridListsWhatTheLoginMaySee) {
     const Case cases[] = {
         {"demo_gerente", 3, {"Setor Centro-Oeste", "Setor Nordeste", "Setor Sudeste"}},
         {"demo_vendedor", 3, {"Setor Centro-Oeste", "Setor Nordeste"}},
-        {"demo_vendedor", 2, {"Brasília", "Florianópolis", "Recife", "São Paulo Capital", "Serra Gaúcha"}},
-        {"demo_visitante", 3, {}}, // no employee row
+        {"demo_vendedor", 2, {"Florianópolis", "Serra Gaúcha"}}, // the company's own regions only
+        {"demo_visitante", 3, {}},                               // no employee row
         {"demo_visitante", 2, {}},
     };
     for (const Case& c : cases) {

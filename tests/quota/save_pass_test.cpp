@@ -58,13 +58,6 @@ protected:
             {std::to_string(day)});
     }
 
-    // The session's keep list (key 10).
-    static std::string keepList(const Session& session) {
-        return session.host.scalar(
-            "select coalesce(string_agg(trim_scale(numero)::text, ' ' order by numero), '')"
-            "  from vorta.clausula_in where chave = 10");
-    }
-
     testsupport::TestDatabase database;
     testsupport::PgConnection admin = database.connect();
     Session session{database, "demo_gerente"};
@@ -237,7 +230,7 @@ TEST_F(SavePass, AWriteThatFailsRollsTheWholePassBackAndReachesTheErrorWindow) {
     EXPECT_EQ(quotasOf(970), before);
 }
 
-TEST_F(SavePass, TwoSessionsSavingAtOnceKeepTheirOwnListsAndQuotas) {
+TEST_F(SavePass, TwoSessionsSavingAtOnceKeepTheirOwnQuotas) {
     Session other(database, "demo_gerente");
     onDetailScreen(other, 1, 971, [&](Detail& second) {
         second.ckbFiltrosDinamicos->click();
@@ -261,8 +254,6 @@ TEST_F(SavePass, TwoSessionsSavingAtOnceKeepTheirOwnListsAndQuotas) {
     });
     EXPECT_EQ(quotasOf(970), "1:10/2 2:0/0 51:12/2.4 101:5/1 r1:5");
     EXPECT_EQ(quotasOf(971), "1:0/0 2:4/4.938 51:12/2.4 101:5/1 r1:0");
-    EXPECT_EQ(keepList(session), "1 51 101");
-    EXPECT_EQ(keepList(other), "2 51 101");
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -71,6 +73,48 @@ TEST_F(TypedQuotas, SavingTakesTheCellStillBeingTyped) {
         EXPECT_FALSE(detail.isVisible());
     });
     EXPECT_EQ(stored(day, 2), 321);
+}
+
+TEST_F(TypedQuotas, NoTransactionIsLeftOpenWhileTheDayIsShownOrAfterItCloses) {
+    const double day = dayOf(admin, 2, "data = current_date and id_campanha_fifo is null");
+    onDetailScreen(session, 2, day, [&](Detail& detail) {
+        EXPECT_FALSE(session.connection.inTransaction()) << "after the show";
+        ASSERT_GT(detail.day().Q_RegiaoVenda.recordCount(), 0);
+        ASSERT_TRUE(type(*detail.grdRegiaoVenda, 0, QStringLiteral("QUANTIDADE_INICIAL"), 4321))
+            << prompts.messages.join(u'|').toStdString();
+        EXPECT_FALSE(session.connection.inTransaction()) << "a region post is written and ended";
+        prompts.answers = {Answer::No};
+        detail.B_Sair->click();
+    });
+    EXPECT_FALSE(session.connection.inTransaction()) << "after closing";
+    EXPECT_EQ(admin.scalar("select count(*) from pg_stat_activity where usename = 'demo_gerente'"
+                           " and datname = current_database() and state like 'idle in transaction%'"),
+              "0");
+}
+
+TEST_F(TypedQuotas, AQuotaStoredByAnotherUserSinceTheDayWasShownIsPutToTheUser) {
+    const double day = today(1);
+    onDetailScreen(session, 1, day, [&](Detail& detail) {
+        admin.exec(
+            "update vorta_ven.disponibilidade_produto set quantidade = 555 where sequencial_produto = 2"
+            " and id_disponibilidade_venda = " +
+            id(day));
+        ASSERT_TRUE(typeProductQuota(detail, 2, 765));
+        QStringList listed;
+        prompts.onConfirm = [&](QDialog& dialog) {
+            auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("grdConflitos"));
+            ASSERT_NE(table, nullptr);
+            for (int column = 0; column < table->columnCount(); ++column)
+                listed << (table->item(0, column) ? table->item(0, column)->text() : QString());
+            dialog.findChild<QPushButton*>(QStringLiteral("btnManterDigitados"))->click();
+        };
+        detail.B_Grava->click();
+        ASSERT_EQ(listed.size(), 7) << "the conflict window was shown";
+        EXPECT_EQ(listed.value(4), QStringLiteral("555"));
+        EXPECT_EQ(listed.value(5), QStringLiteral("postgres"));
+        EXPECT_EQ(listed.value(6), QStringLiteral("765"));
+    });
+    EXPECT_EQ(stored(day, 2), 765) << "the user kept the typed quota";
 }
 
 struct CloseCase {

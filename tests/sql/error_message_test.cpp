@@ -48,17 +48,17 @@ TEST_F(ErrorMessages, ServerErrorsReadAsPlainPortuguese) {
          " values (99002, 901, '2030-01-15')",
          {},
          "Já existe uma cota para esta empresa nesta data."},
-        {true,
+        {false,
          "insert into vorta_fin.setor_venda (sequencial_setor_venda, nome) values (9001, 'Repetido')",
          {},
          "Registro duplicado: já existe um registro com estes dados (restrição setor_venda_pkey)."},
-        {true,
+        {false,
          "insert into vorta_ven.disponibilidade_venda (id_disponibilidade_venda, codigo_empresa, data)"
          " values (99003, 999999, '2030-01-20')",
          {},
          "O registro informado não existe: a gravação em disponibilidade_venda faz referência a um registro "
          "inexistente (restrição fk_disponibilidade_venda_empresa)."},
-        {true,
+        {false,
          "delete from vorta_fis.empresa where codigo_empresa = 903",
          {},
          "O registro não pode ser excluído ou alterado porque está em uso em parametros (restrição "
@@ -68,7 +68,7 @@ TEST_F(ErrorMessages, ServerErrorsReadAsPlainPortuguese) {
          " values (99004, 901, $1)",
          {std::nullopt},
          "O campo \"data\" é de preenchimento obrigatório."},
-        {true,
+        {false,
          "update vorta_ven.parametros set cota_estoque_segmentar = 'X' where codigo_empresa = 901",
          {},
          "A segmentação da cota deve ser P (produto), R (região de venda) ou S (setor de venda)."},
@@ -96,6 +96,32 @@ TEST_F(ErrorMessages, ServerErrorsReadAsPlainPortuguese) {
         const std::string raw = (c.asLibrary ? library : admin).rawFailure(c.sql, c.params);
         EXPECT_EQ(shown(raw), c.shown) << raw;
     }
+}
+
+// Writes the server refuses to a login: the rights on quota rows, the tables it may not
+// write, and a row that row-level security turns away (whose text the refusals above never
+// give, but a policy may).
+TEST_F(ErrorMessages, RefusedWritesReadAsPlainPortuguese) {
+    const struct {
+        const char* sql;
+        const char* shown;
+    } cases[] = {
+        {"insert into vorta_ven.disponibilidade_venda (id_disponibilidade_venda, codigo_empresa, data)"
+         " values (99002, 902, '2030-01-15')",
+         "Sem permissão para alterar as cotas da empresa 902."},
+        {"update vorta_ven.parametros set cota_estoque_segmentar = 'R' where codigo_empresa = 901",
+         "Usuário sem permissão de acesso à tabela parametros."},
+    };
+    for (const auto& c : cases) {
+        const std::string raw = library.rawFailure(c.sql);
+        EXPECT_EQ(shown(raw), c.shown) << raw;
+    }
+    EXPECT_EQ(
+        shown("ERROR:  new row violates row-level security policy for table \"disponibilidade_produto\""),
+        "Usuário sem permissão para gravar este registro na tabela disponibilidade_produto.");
+    EXPECT_EQ(
+        shown("ERROR:  42501: new row violates row-level security policy \"leitura\" for table \"empresa\""),
+        "Usuário sem permissão para gravar este registro na tabela empresa.");
 }
 
 TEST_F(ErrorMessages, SeverityPrefixAndDetailLinesAreIgnored) {

@@ -51,18 +51,31 @@ TEST_F(Grants, TheLibraryRoleDoesWhatTheLibraryNeeds) {
         " sequencial_setor_venda, quantidade_inicial, quantidade_realocada, vendido)"
         " select nextval('vorta_ven.sq_disponibilidade_setor'), id_disponibilidade_produto, 9001, 1, 0, 0"
         "   from vorta_ven.disponibilidade_produto where id_disponibilidade_venda = 99001",
-        "update vorta_ven.disponibilidade_regiao set quantidade_inicial = 2",
-        "update vorta_ven.disponibilidade_setor set quantidade_inicial = 2",
-        "update vorta_ven.disponibilidade_produto set quantidade = 2, peso = 5",
+        "update vorta_ven.disponibilidade_regiao set quantidade_inicial = 2 where id_disponibilidade_produto "
+        "in"
+        " (select id_disponibilidade_produto from vorta_ven.disponibilidade_produto"
+        "   where id_disponibilidade_venda = 99001)",
+        "update vorta_ven.disponibilidade_setor set quantidade_inicial = 2 where id_disponibilidade_produto "
+        "in"
+        " (select id_disponibilidade_produto from vorta_ven.disponibilidade_produto"
+        "   where id_disponibilidade_venda = 99001)",
+        "update vorta_ven.disponibilidade_produto set quantidade = 2, peso = 5 where "
+        "id_disponibilidade_venda = "
+        "99001",
         "call pkg_disponibilidade_produto.set_vendido_pedidos_produto(901, '2030-01-15', 90001, 0, 0, 99001)",
         "call pkg_disponibilidade_produto.set_vendido_pedidos_carteira(901, '2030-01-15', 99001)",
         "select pkg_disponibilidade_produto.estoque_disp_pedidos_carteira(901, '2030-01-15', 90001, 0, 0)",
-        "delete from vorta_ven.disponibilidade_setor",
-        "delete from vorta_ven.disponibilidade_regiao",
-        "delete from vorta_ven.disponibilidade_produto",
+        "delete from vorta_ven.disponibilidade_setor where id_disponibilidade_produto in"
+        " (select id_disponibilidade_produto from vorta_ven.disponibilidade_produto"
+        "   where id_disponibilidade_venda = 99001)",
+        "delete from vorta_ven.disponibilidade_regiao where id_disponibilidade_produto in"
+        " (select id_disponibilidade_produto from vorta_ven.disponibilidade_produto"
+        "   where id_disponibilidade_venda = 99001)",
+        "delete from vorta_ven.disponibilidade_produto where id_disponibilidade_venda = 99001",
         "delete from vorta_ven.disponibilidade_venda where data = '2030-02-02'",
         "select * from vorta.parametro_log",
         "select * from quorvel$aud.log_auditoria",
+        "select * from vorta.empresa_do_usuario",
         "insert into vorta.clausula_in (chave, numero) values (10, 90001)",
         "select c.numero from vorta.clausula_in c where c.chave = 10",
         "delete from vorta.clausula_in where chave = 10",
@@ -80,12 +93,14 @@ TEST_F(Grants, TheLibraryRoleDoesWhatTheLibraryNeeds) {
         "i",
         "delete from vorta_fis.inconsistencia_contabilizacao",
     };
-    const PgConnection session = sqltest::librarySession(db, "demo_visitante");
+    // A login with every right, on a company it may work with (the rows it may write are
+    // row_rights_test's subject).
+    const PgConnection session = sqltest::librarySession(db, "demo_gerente");
     for (const char* sql : allowed)
         EXPECT_NO_THROW(session.exec(sql)) << sql;
 }
 
-TEST_F(Grants, LogsRightsAndPrivateTablesAreOutOfReach) {
+TEST_F(Grants, MasterDataLogsRightsAndPrivateTablesAreOutOfReach) {
     const char* const denied[] = {
         "insert into vorta.parametro_log (nome_tabela, chave_tabela, data_alteracao, nome_campo, usuario)"
         " values ('VORTA_VEN.DISPONIBILIDADE_PRODUTO', '1', localtimestamp, 'QUANTIDADE', 'x')",
@@ -104,6 +119,29 @@ TEST_F(Grants, LogsRightsAndPrivateTablesAreOutOfReach) {
         "descricao_erro, usuario)"
         " values (1, localtimestamp, 'x', 'x', 'x')",
         "select demo.gera_catalogo(1)",
+        "select * from vorta.empresa_usuario",
+        "update vorta_ven.parametros set tipo_validacao_cota = 'U'",
+        "insert into vorta_fis.empresa (codigo_empresa, razao_social) values (903, 'x')",
+        "update vorta_fis.empresa set razao_social = 'x'",
+        "delete from vorta_fis.empresa where codigo_empresa = 902",
+        "update vorta_rh.funcionario set visualizar_pedidos = 1",
+        "insert into vorta_fin.regiao_usuario (usuario, sequencial_regiao_venda) values ('demo_gerente', "
+        "90004)",
+        "delete from vorta_fin.regiao_usuario",
+        "update vorta_fin.regiao_venda set codigo_empresa = 901",
+        "insert into vorta_fin.setor_venda (sequencial_setor_venda, nome) values (9003, 'x')",
+        "update vorta_ven.produto set peso_liquido = 0",
+        "delete from vorta_ven.linha",
+        "update vorta_mat.material set situacao = 'I'",
+        "update vorta_ven.pedido set situacao = 'C'",
+        "delete from vorta_ven.pedido_item",
+        "insert into vorta_ven.campanha_fifo (id_campanha_fifo, codigo_empresa, descricao,"
+        " data_vigencia_inicial, data_vigencia_final) values (9901, 901, 'x', '2030-01-01', '2030-01-31')",
+        "update vorta_ven.campanha_fifo_item set quantidade_disponivel = 0",
+        "select nextval('vorta_ven.sq_pedido')",
+        "select nextval('vorta_ven.sq_campanha_fifo')",
+        "select setval('vorta_sessao.sq_cota_conferida', 1)",
+        "select vorta.confere_dia_cota('x', 99001)",
     };
     const PgConnection session = sqltest::librarySession(db, "demo_gerente");
     for (const char* sql : denied)

@@ -33,6 +33,9 @@ protected:
         admin.exec(
             "insert into vorta_ven.disponibilidade_venda (id_disponibilidade_venda, codigo_empresa, data)"
             " values (99001, 901, '2030-01-15')");
+        // demo_vendedor writes the regions and sectors of company 901.
+        admin.exec("insert into vorta_fin.regiao_usuario (usuario, sequencial_regiao_venda)"
+                   " values ('demo_vendedor', 90001), ('demo_vendedor', 90002), ('demo_vendedor', 90003)");
     }
 
     std::string insertProductRow(const PgConnection& session, const char* quantidade,
@@ -120,6 +123,25 @@ TEST_F(History, TheHistoryCutFindsTheQuantitiesWhateverElseChanged) {
         "update vorta_ven.disponibilidade_produto set peso = 1 where id_disponibilidade_produto = $1", {id});
     EXPECT_EQ(audit(id).back(), "A|#peso: 0.125 » 1|demo_vendedor")
         << "no quantity segment: the history skips it";
+}
+
+TEST_F(History, EachChangeCarriesTheTimeItWasMadeNotTheTransactionsStart) {
+    const PgConnection session = sqltest::librarySession(db, "demo_gerente");
+    session.exec("begin");
+    const std::string id = insertProductRow(session, "10", "25.000");
+    session.exec("select pg_sleep(1.1)");
+    session.exec(
+        "update vorta_ven.disponibilidade_produto set quantidade = 20 where id_disponibilidade_produto = $1",
+        {id});
+    session.exec("commit");
+    for (const char* log : {"select data_alteracao from vorta.parametro_log where nome_campo = 'QUANTIDADE'"
+                            "   and chave_tabela = $1 order by id_parametro_log",
+                            "select data from quorvel$aud.log_auditoria where chave = $1::numeric"
+                            " order by id_log_auditoria"}) {
+        const Values times = admin.exec(log, {id}).column0();
+        ASSERT_EQ(times.size(), 2u) << log;
+        EXPECT_LT(times[0], times[1]) << log;
+    }
 }
 
 TEST_F(History, InsertsLogOnlyGivenValuesAndUnchangedRowsNothing) {
@@ -216,6 +238,47 @@ TEST_F(History, RegionAndSectorRowsLogNothingForQuotasOfZeroOrUnchanged) {
         EXPECT_EQ(parameterLog(c.logName, inserted), Values{"QUANTIDADE_REALOCADA|-|2|demo_vendedor"})
             << c.table << ": one quota given on insert is logged";
     }
+}
+
+// The logs are read by company: every row names the company of its quota day, also the rows
+// of a product row deleted with its day, when the day is gone already.
+TEST_F(History, EveryLogRowNamesTheCompanyOfItsDay) {
+    const PgConnection session = sqltest::librarySession(db, "demo_gerente");
+    const std::string product = insertProductRow(session, "10", "25");
+    session.exec(
+        "update vorta_ven.disponibilidade_produto set quantidade = 20 where id_disponibilidade_produto = $1",
+        {product});
+    const std::string region = session.scalar(
+        "insert into vorta_ven.disponibilidade_regiao (id_disponibilidade_regiao, id_disponibilidade_produto,"
+        " sequencial_regiao_venda, quantidade_inicial)"
+        " values (nextval('vorta_ven.sq_disponibilidade_regiao'), $1, 90001, 5) returning "
+        "id_disponibilidade_regiao",
+        {product});
+    const std::string sector = session.scalar(
+        "insert into vorta_ven.disponibilidade_setor (id_disponibilidade_setor, id_disponibilidade_produto,"
+        " sequencial_setor_venda, quantidade_inicial)"
+        " values (nextval('vorta_ven.sq_disponibilidade_setor'), $1, 9001, 5) returning "
+        "id_disponibilidade_setor",
+        {product});
+    session.exec("delete from vorta_ven.disponibilidade_venda where id_disponibilidade_venda = 99001");
+
+    EXPECT_EQ(admin
+                  .exec("select nome_tabela || ' ' || coalesce(codigo_empresa::text, '-')"
+                        "  from vorta.parametro_log"
+                        " where (nome_tabela, chave_tabela) in (('VORTA_VEN.DISPONIBILIDADE_PRODUTO', $1),"
+                        "                                       ('VORTA_VEN.DISPONIBILIDADE_REGIAO', $2),"
+                        "                                       ('VORTA_VEN.DISPONIBILIDADE_SETOR', $3))"
+                        " group by nome_tabela, codigo_empresa order by 1",
+                        {product, region, sector})
+                  .column0(),
+              (Values{"VORTA_VEN.DISPONIBILIDADE_PRODUTO 901", "VORTA_VEN.DISPONIBILIDADE_REGIAO 901",
+                      "VORTA_VEN.DISPONIBILIDADE_SETOR 901"}));
+    EXPECT_EQ(admin
+                  .exec("select operacao || ' ' || coalesce(codigo_empresa::text, '-')"
+                        "  from quorvel$aud.log_auditoria where chave = $1 order by id_log_auditoria",
+                        {product})
+                  .column0(),
+              (Values{"I 901", "A 901", "E 901"}));
 }
 
 } // namespace

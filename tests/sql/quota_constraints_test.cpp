@@ -29,6 +29,8 @@ protected:
             "insert into vorta_ven.disponibilidade_setor"
             " (id_disponibilidade_setor, id_disponibilidade_produto, sequencial_setor_venda) values (99301, "
             "99101, 9001)",
+            // demo_gerente writes a day of company 902 too.
+            "insert into vorta.empresa_usuario (usuario, codigo_empresa) values ('demo_gerente', 902)",
         };
         for (const char* statement : statements)
             admin.exec(statement);

@@ -15,10 +15,23 @@ using Products = std::set<std::string>;
 
 // The calls as the library makes them, with its typed binds (a float as numeric, an integer
 // as int8, a date-time as timestamp).
-const char* const kExcluiProduto = "call pkg_cota_estoque_comercial.exclui_produto($1::numeric, $2::int8)";
+const char* const kZeraProduto =
+    "call pkg_cota_estoque_comercial.zera_produto($1::numeric, $2::numeric, $3::numeric)";
 const char* const kAtualizaProduto = "call pkg_cota_estoque_comercial.atualiza_produto("
                                      "$1::numeric, $2::numeric, $3::numeric, $4::numeric, $5::numeric, "
                                      "$6::timestamp)";
+// The same with the quota the screen read.
+const char* const kAtualizaProdutoLido = "call pkg_cota_estoque_comercial.atualiza_produto("
+                                         "$1::numeric, $2::numeric, $3::numeric, $4::numeric, $5::numeric, "
+                                         "$6::timestamp, $7::numeric)";
+const char* const kAtualizaRegiao =
+    "call pkg_cota_estoque_comercial.atualiza_regiao($1::numeric, $2::numeric, "
+    "$3::numeric, $4::numeric, $5::numeric, $6::timestamp, $7::numeric)";
+const char* const kConflitos =
+    "select sequencial_produto || ' ' || coalesce(sequencial_parte::text, '-') || ' ' ||"
+    "       quantidade_lida || '>' || quantidade_gravada || ' by ' || coalesce(usuario_gravacao, '') ||"
+    "       ' typed ' || quantidade_digitada"
+    "  from vorta.conflito_cota order by 1";
 
 // Day 99001 (company 901, the orders' date): 90001 unsold, 90002 sold, 90003 unsold with a
 // null sold quantity, 90004 unsold in another line; day 99002 (the next date): 90001 and
@@ -57,15 +70,12 @@ protected:
             " sequencial_setor_venda, quantidade_inicial, quantidade_realocada, vendido)"
             " select id_disponibilidade_produto + 200, id_disponibilidade_produto, 9001, 5, 1, 2"
             "   from vorta_ven.disponibilidade_produto where id_disponibilidade_venda in (99001, 99002)",
+            // demo_vendedor writes regions 90001 and 90002 (sector 9001).
+            "insert into vorta_fin.regiao_usuario (usuario, sequencial_regiao_venda)"
+            " values ('demo_vendedor', 90001), ('demo_vendedor', 90002)",
         };
         for (const char* statement : statements)
             admin.exec(statement);
-    }
-
-    static void writeKeepList(const PgConnection& session, const std::vector<std::string>& products) {
-        session.exec("delete from vorta.clausula_in where chave = 10");
-        for (const std::string& product : products)
-            session.exec("insert into vorta.clausula_in (chave, numero) values (10, $1)", {product});
     }
 
     // A day as it must be once the given products were cleared: quota, weight and their
@@ -94,33 +104,74 @@ protected:
     PgConnection admin = db.connect();
 };
 
-struct ClearOutCase {
-    std::vector<std::string> keepList;
-    const char* line;
+struct ClearCase {
+    const char* product;
+    const char* loaded;
     Products cleared;
+    const char* conflict; // what the conflict list holds afterwards, null for nothing
     const char* what;
 };
 
-TEST_F(SaveQuotas, ExcluiProdutoClearsTheUnsoldUnlistedQuotasOfTheLine) {
-    const ClearOutCase cases[] = {
-        {{"90001"}, "0", {"90003", "90004"}, "the keep list and sold products are spared"},
-        {{"90001"}, "9001", {"90003"}, "the line filter spares other lines"},
-        {{}, "9001", {"90001", "90003"}, "an empty list clears every unsold quota of the line"},
-        {{}, "0", {"90001", "90003", "90004"}, "an empty list without line filter clears the whole day"},
-        {{"90003", "90003", "90004"}, "0", {"90001"}, "a product listed twice"},
+TEST_F(SaveQuotas, ZeraProdutoClearsAnUnsoldQuotaOnlyWhileItIsAsRead) {
+    const ClearCase cases[] = {
+        {"90001", "30", {"90001"}, nullptr, "an unsold quota as read is cleared with its breakdown"},
+        {"90003", "10", {"90003"}, nullptr, "a null sold quantity counts as unsold"},
+        {"90002", "20", {}, nullptr, "a sold product keeps everything"},
+        {"90004",
+         "35",
+         {},
+         "90004 - 35>40 by postgres typed 0",
+         "a quota stored since it was read is listed"},
+        {"90009", "5", {}, nullptr, "a product without a row on the day"},
     };
     const PgConnection session = sqltest::librarySession(db, "demo_gerente");
-    for (const ClearOutCase& c : cases) {
+    for (const ClearCase& c : cases) {
         // Each case in a transaction of its own, read by the same session and rolled back.
         session.exec("begin");
-        writeKeepList(session, c.keepList);
-        session.exec(kExcluiProduto, {"99001", c.line});
+        session.exec(kZeraProduto, {"99001", c.product, c.loaded});
         EXPECT_EQ(sqltest::productRows(session, "99001"), clearedProducts(kDay99001, c.cleared)) << c.what;
         EXPECT_EQ(sqltest::breakdownRows(session, "99001"), clearedBreakdown(kDay99001, c.cleared)) << c.what;
         EXPECT_EQ(sqltest::productRows(session, "99002"), kDay99002) << c.what << ": another day";
-        EXPECT_EQ(sqltest::breakdownRows(session, "99002"), clearedBreakdown(kDay99002, {})) << c.what;
+        EXPECT_EQ(session.exec(kConflitos).column0(),
+                  c.conflict ? std::vector<std::string>{c.conflict} : std::vector<std::string>{})
+            << c.what;
         session.exec("rollback");
     }
+}
+
+TEST_F(SaveQuotas, AWriteOverAQuotaStoredSinceItWasReadIsListedNotWritten) {
+    admin.exec(
+        "insert into vorta.parametro_log (nome_tabela, chave_tabela, data_alteracao, nome_campo, usuario,"
+        " valor_anterior, valor_atual, codigo_empresa) values ('VORTA_VEN.DISPONIBILIDADE_PRODUTO', '99101',"
+        " localtimestamp, 'QUANTIDADE', 'demo_vendedor', '12', '30', 901)");
+    const PgConnection session = sqltest::librarySession(db, "demo_gerente");
+    const auto quota = [&] {
+        return admin.scalar(
+            "select trim_scale(quantidade) || '/' || trim_scale(peso)"
+            "  from vorta_ven.disponibilidade_produto where id_disponibilidade_produto = 99101");
+    };
+    const std::string date = "2030-01-15 00:00:00";
+
+    session.exec(kAtualizaProdutoLido, {"99001", "90001", "50", "125", "901", date, "12"});
+    EXPECT_EQ(quota(), "30/75") << "the quota read was 12, another login stored 30 since";
+    EXPECT_EQ(session.exec(kConflitos).column0(),
+              (std::vector<std::string>{"90001 - 12>30 by demo_vendedor typed 50"}));
+    session.exec("delete from vorta.conflito_cota");
+
+    session.exec(kAtualizaProdutoLido, {"99001", "90001", "12", "30", "901", date, "12"});
+    EXPECT_EQ(quota(), "30/75") << "a quota left as read is not written over another's";
+    EXPECT_TRUE(session.exec(kConflitos).column0().empty()) << "and is no conflict";
+
+    session.exec(kAtualizaProdutoLido, {"99001", "90001", "50", "125", "901", date, "30"});
+    EXPECT_EQ(quota(), "50/125") << "written over the value read";
+
+    session.exec(kAtualizaRegiao, {"99001", "90001", "90001", "9", "901", date, "4"});
+    EXPECT_EQ(session.exec(kConflitos).column0(),
+              (std::vector<std::string>{"90001 90001 4>5 by postgres typed 9"}))
+        << "a region row stored since it was read";
+    EXPECT_EQ(admin.scalar("select trim_scale(quantidade_inicial) from vorta_ven.disponibilidade_regiao"
+                           " where id_disponibilidade_regiao = 99201"),
+              "5");
 }
 
 TEST_F(SaveQuotas, AtualizaProdutoWritesTheQuotaAndTheSoldQuantitiesFromTheOrders) {
@@ -162,20 +213,94 @@ TEST_F(SaveQuotas, AtualizaProdutoWritesTheQuotaAndTheSoldQuantitiesFromTheOrder
         << "a refused write leaves no row behind";
 }
 
-TEST_F(SaveQuotas, TwoSessionsSavingAtOnceKeepTheirOwnKeepLists) {
+// A statement sent without waiting for it, for a second session that must wait on the first.
+class Pending {
+public:
+    Pending(const PgConnection& session, const std::string& sql,
+            const std::vector<testsupport::Param>& params)
+        : session_(session) {
+        std::vector<const char*> values;
+        for (const testsupport::Param& value : params)
+            values.push_back(value ? value->c_str() : nullptr);
+        EXPECT_EQ(PQsendQueryParams(session.handle(), sql.c_str(), static_cast<int>(values.size()), nullptr,
+                                    values.data(), nullptr, nullptr, 0),
+                  1);
+    }
+    // Waits for the statement: empty when it succeeded, else the server's message.
+    std::string outcome() {
+        std::string failure;
+        while (PGresult* result = PQgetResult(session_.handle())) {
+            if (PQresultStatus(result) == PGRES_FATAL_ERROR)
+                failure = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+            PQclear(result);
+        }
+        return failure;
+    }
+
+private:
+    const PgConnection& session_;
+};
+
+TEST_F(SaveQuotas, TwoSavesOfOneDayTakeTurnsInsteadOfDeadlocking) {
     const PgConnection first = sqltest::librarySession(db, "demo_gerente");
-    const PgConnection second = sqltest::librarySession(db, "demo_vendedor");
+    const PgConnection second = sqltest::librarySession(db, "demo_gerente");
+    const std::string date = "2030-01-15 00:00:00";
+    // The wait is bounded; here it must outlast the first save on a busy machine.
+    second.exec("set vorta.espera_gravacao = '120s'");
     first.exec("begin");
     second.exec("begin");
-    writeKeepList(first, {"90001"});
-    writeKeepList(second, {"90003"});
-    first.exec(kExcluiProduto, {"99001", "0"});
-    second.exec(kExcluiProduto, {"99002", "0"});
+    // The two write the same two products in opposite orders.
+    first.exec(kAtualizaProduto, {"99001", "90001", "31", "77", "901", date});
+    Pending secondWrite(second, kAtualizaProduto, {"99001", "90004", "41", "41", "901", date});
+    first.exec(kAtualizaProduto, {"99001", "90004", "42", "42", "901", date});
     first.exec("commit");
+    EXPECT_EQ(secondWrite.outcome(), "") << "the second save waited for the first";
+    second.exec(kAtualizaProduto, {"99001", "90001", "32", "80", "901", date});
     second.exec("commit");
+    EXPECT_EQ(
+        admin.scalar("select string_agg(sequencial_produto || '=' || trim_scale(quantidade), ' '"
+                     " order by sequencial_produto) from vorta_ven.disponibilidade_produto"
+                     " where id_disponibilidade_venda = 99001 and sequencial_produto in (90001, 90004)"),
+        "90001=32 90004=41");
+}
 
-    EXPECT_EQ(sqltest::productRows(admin, "99001"), clearedProducts(kDay99001, {"90003", "90004"}));
-    EXPECT_EQ(sqltest::productRows(admin, "99002"), clearedProducts(kDay99002, {"90001"}));
+TEST_F(SaveQuotas, AWaitForADayBeingSavedEndsWithAPlainMessageAndNothingWritten) {
+    const PgConnection first = sqltest::librarySession(db, "demo_gerente");
+    const PgConnection second = sqltest::librarySession(db, "demo_gerente");
+    const std::string date = "2030-01-15 00:00:00";
+    first.exec("begin");
+    first.exec(kAtualizaProduto, {"99001", "90001", "31", "77", "901", date});
+    second.exec("begin");
+    EXPECT_EQ(second.failure(kAtualizaProduto, {"99001", "90004", "41", "41", "901", date}),
+              "Outro usuário está gravando as cotas desta data; tente novamente em instantes.");
+    second.exec("rollback");
+    second.exec(kAtualizaProduto, {"99002", "90001", "33", "82", "901", "2030-01-16 00:00:00"});
+    EXPECT_EQ(admin.scalar("select trim_scale(quantidade) from vorta_ven.disponibilidade_produto"
+                           " where id_disponibilidade_produto = 99105"),
+              "33")
+        << "another day of the company is not held up";
+    first.exec("commit");
+    EXPECT_EQ(admin.scalar("select trim_scale(quantidade) from vorta_ven.disponibilidade_produto"
+                           " where id_disponibilidade_produto = 99104"),
+              "40");
+}
+
+TEST_F(SaveQuotas, TheFirstPostsOfAProductByTwoUsersAtOnceGiveOneRow) {
+    const PgConnection first = sqltest::librarySession(db, "demo_gerente");
+    const PgConnection second = sqltest::librarySession(db, "demo_gerente");
+    const std::string date = "2030-01-16 00:00:00";
+    first.exec("begin");
+    first.exec(kAtualizaRegiao, {"99002", "90004", "90001", "5", "901", date, "0"});
+    Pending secondPost(second, kAtualizaRegiao, {"99002", "90004", "90001", "7", "901", date, std::nullopt});
+    first.exec("commit");
+    EXPECT_EQ(secondPost.outcome(), "");
+    EXPECT_EQ(
+        admin.scalar("select count(*) || ' ' || string_agg(trim_scale(dr.quantidade_inicial)::text, ' ')"
+                     "  from vorta_ven.disponibilidade_produto dp"
+                     "  join vorta_ven.disponibilidade_regiao dr"
+                     "    on dr.id_disponibilidade_produto = dp.id_disponibilidade_produto"
+                     " where dp.id_disponibilidade_venda = 99002 and dp.sequencial_produto = 90004"),
+        "1 7");
 }
 
 struct ParameterLogEntry {
@@ -198,8 +323,8 @@ TEST_F(SaveQuotas, TheHistoryRecordsEveryWriteUnderTheLogin) {
     session.exec("call pkg_cota_estoque_comercial.atualiza_regiao($1::numeric, $2::numeric, $3::numeric,"
                  " $4::numeric, $5::numeric, $6::timestamp)",
                  {"99001", "90003", "90002", "50", "901", "2030-01-15 00:00:00"});
-    writeKeepList(session, {});
-    session.exec(kExcluiProduto, {"99001", "9001"});
+    session.exec(kZeraProduto, {"99001", "90003", "10"});
+    session.exec("delete from vorta.clausula_in where chave = 10");
     session.exec("call pkg_cota_estoque_comercial.exclui_regiao($1::numeric)", {"99001"});
 
     const ParameterLogEntry parameterLog[] = {

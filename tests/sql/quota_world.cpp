@@ -33,6 +33,8 @@ void buildQuotaWorld(const testsupport::PgConnection& admin) {
         " (9900001, 1, 90001, 10), (9900001, 2, 90002, 4), (9900002, 1, 90001, 5), (9900003, 1, 90001, 7),"
         " (9900004, 1, 90001, 100), (9900005, 1, 90001, 200), (9900006, 1, 90001, 1000),"
         " (9900007, 1, 90001, 3000)",
+        "insert into vorta.empresa_usuario (usuario, codigo_empresa)"
+        " values ('demo_gerente', 901), ('demo_vendedor', 901), ('demo_visitante', 901)",
     };
     for (const char* statement : statements)
         admin.exec(statement);

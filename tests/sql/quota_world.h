@@ -15,6 +15,9 @@
 //   in region 90001, 5 in 90002 and 7 in 90003, and 4 units of 90002 in region 90001; an
 //   invoiced (100) and a cancelled (200) order of 90001 in region 90001. Also an open
 //   order of 90001 for 1000 units the day after, and one for 3000 units of company 902.
+//
+//   The demo logins may work with company 901, not with 902; their rights and regions are the
+//   demo data's (demo_gerente sees every region, demo_vendedor none of these).
 namespace sqltest {
 
 inline constexpr const char* kQuotaDate = "2030-01-15";

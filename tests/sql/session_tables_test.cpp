@@ -65,6 +65,54 @@ TEST(SessionTables, AnEndedSessionsRowsStayInvisible) {
     EXPECT_EQ(seenRows(sqltest::librarySession(db, "demo_gerente")), Values{});
 }
 
+// Rows of every session-private table, counted in the base tables.
+std::string storedRows(const PgConnection& superuser) {
+    return superuser.scalar(
+        "select (select count(*) from vorta_sessao.vorta_session) || '/' ||"
+        "       (select count(*) from vorta_sessao.clausula_in) || '/' ||"
+        "       (select count(*) from vorta_sessao.inconsistencia_contabilizacao) || '/' ||"
+        "       (select count(*) from vorta_sessao.conflito_cota)");
+}
+
+// Opens sessions that each leave rows behind and end.
+void endSessionsWithRows(const TestDatabase& db, const PgConnection& superuser, int sessions) {
+    for (int session = 0; session < sessions; ++session) {
+        const PgConnection ending = sqltest::librarySession(db, "demo_gerente");
+        writeRows(ending, "ended");
+        ending.exec("insert into vorta.conflito_cota (sequencial_produto) values (1)");
+    }
+    // A closed connection's backend leaves a moment later.
+    superuser.exec("do $$ begin"
+                   "  for i in 1..500 loop"
+                   "    exit when (select count(*) from pg_stat_activity"
+                   "                where datname = current_database() and usename = 'demo_gerente') = 0;"
+                   "    perform pg_sleep(0.01);"
+                   "  end loop; end $$");
+}
+
+TEST(SessionTables, RowsOfEndedSessionsGoAndTheTablesDoNotGrowWithSessions) {
+    TestDatabase db;
+    const PgConnection superuser = db.connect();
+    endSessionsWithRows(db, superuser, 3);
+    ASSERT_EQ(storedRows(superuser), "3/3/3/3");
+
+    const PgConnection live = sqltest::librarySession(db, "demo_vendedor");
+    writeRows(live, "live");
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(
+            sqltest::librarySession(db, "demo_gerente").scalar("select vorta.limpa_sessoes_encerradas()"),
+            round == 0 ? "12" : "8")
+            << "the ended sessions' rows, one key per table";
+        EXPECT_EQ(storedRows(superuser), "1/1/1/0")
+            << "a live session keeps its rows (round " << round << ")";
+        endSessionsWithRows(db, superuser, 2);
+    }
+    EXPECT_EQ(seenRows(live), rowsOf("live"));
+    EXPECT_EQ(sqltest::librarySession(db, "demo_gerente").scalar("select vorta.limpa_sessoes_encerradas(1)"),
+              "4")
+        << "one ended session per table at most";
+}
+
 TEST(SessionTables, TheSessionKeyDoesNotDependOnSessionSettings) {
     TestDatabase db;
     const PgConnection session = sqltest::librarySession(db, "demo_gerente");

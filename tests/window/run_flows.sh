@@ -17,7 +17,7 @@ repo=$(cd "$here/../.." && pwd)
 source "$here/lib.sh"
 
 all_flows=(save-open-editor close-question new-day minimise import-products import-regions-no
-  line-filter-locked)
+  line-filter-locked another-user)
 
 usage() {
   echo "usage: tests/window/run_flows.sh [--list] [FLOW...]" >&2
@@ -636,6 +636,60 @@ flow_line_filter_locked() {
   cmp -s "$rows_before" "$work/filter-after.txt" ||
     fail "rows of the locked day $day changed: $(changed_rows "$rows_before" "$work/filter-after.txt")"
   check "history rows once the program ended (nothing written)" "$history" "$(history_count)"
+}
+
+# Another user stores a quota while the window shows the day: a save over it asks which
+# value stays, and a quota the user did not touch is not written back. After the window
+# closes, the session holds no transaction.
+flow_another_user() {
+  begin 1 || return
+  local day first second third id title choice typed_first typed_second
+  day=$(day_of 1 0)
+  first=$(product_at 1)
+  second=$(product_at 2)
+  # A product of the day with a stored quota, shown further down and never typed into.
+  third=$(q "$db" "select pr.codigo_produto from vorta_ven.disponibilidade_produto dp
+                     join vorta_ven.produto pr on pr.sequencial_produto = dp.sequencial_produto
+                    where dp.id_disponibilidade_venda = $day and dp.quantidade > 0
+                      and pr.codigo_produto not in ('$first', '$second')
+                    order by pr.codigo_produto limit 1")
+
+  for choice in alt+m alt+u; do
+    if [[ $choice == alt+m ]]; then typed_first=1111 typed_second=2222; else typed_first=3333 typed_second=4444; fi
+    open_row 1 || return
+    q "$db" "update vorta_ven.disponibilidade_produto dp set quantidade = 4242
+               from vorta_ven.produto pr
+              where pr.sequencial_produto = dp.sequencial_produto and dp.id_disponibilidade_venda = $day
+                and pr.codigo_produto in ('$first', '$third')" >/dev/null
+    type_quota 1 "$typed_first" Return
+    type_quota 2 "$typed_second" Return
+    keys "$det" alt+g
+    if id=$(wait_window '^Cotas alteradas por outro usuário$' 10); then
+      keys "$id" "$choice"
+      keys "$id" alt+c
+      wait_gone "$id" 10 || fail "the conflict window did not close"
+    else
+      fail "no conflict window after Alt+G over a quota stored by another user"
+    fi
+    settle "$db"
+    if is_viewable "$det"; then
+      title=$(dismiss_boxes)
+      fail "the detail window stayed open after Alt+G (${title:-no message})"
+      keys "$det" Escape
+      wait_gone "$det" 10
+    fi
+    if [[ $choice == alt+m ]]; then
+      check "quota of product $first, kept as typed" "$typed_first" "$(quota "$day" "$first")"
+    else
+      check "quota of product $first, the stored one taken" 4242 "$(quota "$day" "$first")"
+    fi
+    check "quota of product $second" "$typed_second" "$(quota "$day" "$second")"
+    check "quota of product $third, stored by the other user and not touched here" 4242 "$(quota "$day" "$third")"
+    check "sessions idle in a transaction after the window closed" 0 \
+      "$(q "$db" "select count(*) from pg_stat_activity
+                   where usename = 'demo_gerente' and state like 'idle in transaction%'")"
+  done
+  quit_host
 }
 
 # ---------------------------------------------------------------------------------------------
