@@ -67,7 +67,10 @@ insert into vorta.mensagem_erro (ordem, padrao, mensagem) values
     (90, '^invalid input syntax for type (numeric|integer|bigint|smallint|double precision|real): "(.*)"$',
      'Número inválido: "\2".'),
     (91, '^invalid input syntax for type (date|timestamp[^:]*): "(.*)"$', 'Data inválida: "\2".'),
-    (92, '^date/time field value out of range: "(.*)"$', 'Data inválida: "\1".');
+    (92, '^date/time field value out of range: "(.*)"$', 'Data inválida: "\1".'),
+    (95, '^canceling statement due to lock timeout$',
+     'Outro usuário está gravando estes dados; tente novamente em instantes.'),
+    (96, '^deadlock detected$', 'Outro usuário gravava os mesmos dados ao mesmo tempo; tente novamente.');
 
 create function pkg_erro.mensagem_erro(p_erro text) returns text
     language plpgsql stable security definer

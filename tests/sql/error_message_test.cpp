@@ -139,6 +139,10 @@ TEST_F(ErrorMessages, SeverityPrefixAndDetailLinesAreIgnored) {
         {"FATAL:  terminating connection due to administrator command\n",
          "terminating connection due to administrator command"},
         {"  something unknown\nwith a second line  \n", "something unknown\nwith a second line"},
+        {"ERROR:  canceling statement due to lock timeout\nCONTEXT:  while updating tuple (0,1)",
+         "Outro usuário está gravando estes dados; tente novamente em instantes."},
+        {"ERROR:  40P01: deadlock detected\nDETAIL:  Process 1 waits for ShareLock on transaction 2",
+         "Outro usuário gravava os mesmos dados ao mesmo tempo; tente novamente."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(shown(c.raw), c.shown) << c.raw;
