@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "quota/quota_day.h"
+#include "quota/quota_statements.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -142,11 +143,8 @@ struct EngineDay::Session {
     Session(const std::string& database, double dayId)
         : day(dayId), handle(connectAsManager(database), &PQfinish), record(connection), quota(connection) {
         connection.adopt(handle.get());
-        record.setSql(
-            {QStringLiteral("select id_disponibilidade_venda \"Código\", data \"Data\","
-                            " codigo_empresa \"Empresa\", id_campanha_fifo"
-                            "  from vorta_ven.disponibilidade_venda where id_disponibilidade_venda = :DIA")});
-        record.param(QStringLiteral("DIA")).setFloat(dayId);
+        record.setSql(quota::dayRecord());
+        record.param(QStringLiteral("ID_DISPONIBILIDADE_VENDA")).setFloat(dayId);
     }
 
     const double day;

@@ -14,6 +14,7 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "quota/quota_day.h"
+#include "quota/quota_statements.h"
 #include "quota/quota_workbook.h"
 #include "spreadsheet/workbook.h"
 
@@ -134,11 +135,8 @@ void resetDay(const Admin& admin, const std::string& company, const std::string&
 class EngineDay {
 public:
     EngineDay(db::Connection& connection, double day) : record_(connection), day_(connection) {
-        record_.setSql(
-            {QStringLiteral("select id_disponibilidade_venda \"Código\", data \"Data\","
-                            " codigo_empresa \"Empresa\", id_campanha_fifo"
-                            "  from vorta_ven.disponibilidade_venda where id_disponibilidade_venda = :dia")});
-        record_.param(QStringLiteral("dia")).setFloat(day);
+        record_.setSql(quota::dayRecord());
+        record_.param(QStringLiteral("ID_DISPONIBILIDADE_VENDA")).setFloat(day);
         record_.open();
         day_.setDayRecord(record_);
     }

@@ -96,29 +96,13 @@ void LimpaClausulaIn(db::Connection& connection, int chave) {
     query.execSql();
 }
 
-namespace {
-
-// The insert of one value under a key of the IN-list; throws "Tipo de dado inválido!" for
-// a value of no listed type.
-db::Statement clauseInsert(int chave, const QVariant& valor) {
+void InsereClausulaIn(db::Connection& connection, int chave, const QVariant& valor) {
     const QString column = clauseColumn(valor);
     if (column.isEmpty())
         throw std::runtime_error("Tipo de dado inválido!");
-    return {
+    connection.execute(
         QStringLiteral("INSERT INTO VORTA.CLAUSULA_IN ( CHAVE , %1) VALUES ( $1 , $2 )").arg(column).toUtf8(),
-        {db::ParamValue::ofInteger(chave), db::ParamValue::ofText(db::valueText(valor))}};
-}
-
-} // namespace
-
-void InsereClausulaIn(db::Connection& connection, int chave, const QVariant& valor) {
-    const db::Statement insert = clauseInsert(chave, valor);
-    connection.execute(insert.text, insert.params);
-}
-
-void InsereClausulaIn(db::Pipeline& pipeline, int chave, const QVariant& valor,
-                      db::Pipeline::FailureHandler onFailure) {
-    pipeline.add(clauseInsert(chave, valor), std::move(onFailure));
+        {db::ParamValue::ofInteger(chave), db::ParamValue::ofText(db::valueText(valor))});
 }
 
 QString LeParametrosSessao(db::Connection& connection) {

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "db/pipeline.h"
-
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <optional>
 
 namespace db {
+class Connection;
 class Dataset;
 } // namespace db
 
@@ -45,10 +44,6 @@ void LimpaClausulaIn(db::Connection& connection, int chave);
 // single, double, byte) go to NUMERO, dates to DATA, texts to CARACTER; any other type
 // fails with "Tipo de dado inválido!" and writes nothing.
 void InsereClausulaIn(db::Connection& connection, int chave, const QVariant& valor);
-// The same queued on a pipeline, for lists written a value per row: the type is checked at
-// once, the insert runs with the pipeline, and its failure goes to the handler.
-void InsereClausulaIn(db::Pipeline& pipeline, int chave, const QVariant& valor,
-                      db::Pipeline::FailureHandler onFailure = {});
 
 // The parameters the host left in its session ("*BDE*NAME" rows), as "NAME=value" lines
 // each ended by CR LF, in their order; the rows are deleted (consumed).

@@ -298,6 +298,13 @@ QStringList productWeight() {
             " WHERE PR.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO"};
 }
 
+QStringList dayRecord() {
+    return {
+        "SELECT ID_DISPONIBILIDADE_VENDA \"Código\", DATA \"Data\", CODIGO_EMPRESA \"Empresa\", "
+        "ID_CAMPANHA_FIFO",
+        "  FROM VORTA_VEN.DISPONIBILIDADE_VENDA WHERE ID_DISPONIBILIDADE_VENDA = :ID_DISPONIBILIDADE_VENDA"};
+}
+
 QStringList clearProductQuota() {
     return {
         "CALL pkg_cota_estoque_comercial.zera_produto(:V_ID_DISPONIBILIDADE_VENDA, :V_SEQUENCIAL_PRODUTO,",

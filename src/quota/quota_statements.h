@@ -60,6 +60,10 @@ QStringList visibleSectors();
 // The weight of a quantity of a product (QUANTIDADE, SEQUENCIAL_PRODUTO).
 QStringList productWeight();
 
+// A quota day's row as the engine reads it (ID_DISPONIBILIDADE_VENDA): "Código", "Data",
+// "Empresa", ID_CAMPANHA_FIFO; for those who open a day without the calendar.
+QStringList dayRecord();
+
 // The save's server routines, one call each with the parameters named as the screen binds
 // them (V_ID_DISPONIBILIDADE_VENDA, V_CODIGO_EMPRESA, DATA_COTA and the row's values).
 // V_QUANTIDADE_LIDA is the quota the screen read, null to write whatever is stored.

@@ -4,6 +4,7 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "quota/quota_day.h"
+#include "quota/quota_statements.h"
 #include "test_database.h"
 
 #include <algorithm>
@@ -25,11 +26,8 @@ public:
         : host_(database.connect("demo_gerente")) {
         connection_.adopt(host_.handle());
         host_.exec("call pkg_vorta.set_empresa(" + std::to_string(company) + ")");
-        record_.setSql(
-            {QStringLiteral("select id_disponibilidade_venda \"Código\", data \"Data\","
-                            " codigo_empresa \"Empresa\", id_campanha_fifo"
-                            "  from vorta_ven.disponibilidade_venda where id_disponibilidade_venda = :dia")});
-        record_.param(QStringLiteral("dia")).setFloat(day);
+        record_.setSql(quota::dayRecord());
+        record_.param(QStringLiteral("ID_DISPONIBILIDADE_VENDA")).setFloat(day);
         record_.open();
         quotaDay.setDayRecord(record_);
         quota::DayHooks hooks;

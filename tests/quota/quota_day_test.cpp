@@ -4,6 +4,7 @@
 #include "db/query.h"
 #include "import_workbooks.h"
 #include "quota/quota_day.h"
+#include "quota/quota_statements.h"
 #include "test_database.h"
 
 #include <gtest/gtest.h>
@@ -34,11 +35,8 @@ protected:
     // questions with `overwrite`.
     void openDay(int company, double day) {
         host.exec("call pkg_vorta.set_empresa(" + std::to_string(company) + ")");
-        record.setSql(
-            {QStringLiteral("select id_disponibilidade_venda \"Código\", data \"Data\","
-                            " codigo_empresa \"Empresa\", id_campanha_fifo"
-                            "  from vorta_ven.disponibilidade_venda where id_disponibilidade_venda = :dia")});
-        record.param(QStringLiteral("dia")).setFloat(day);
+        record.setSql(quota::dayRecord());
+        record.param(QStringLiteral("ID_DISPONIBILIDADE_VENDA")).setFloat(day);
         record.open();
         quotaDay.setDayRecord(record);
         quota::DayHooks hooks;
