@@ -15,8 +15,12 @@
 --   not be the day's own date); its time of day is ignored. The routines that write sold
 --   units refuse a day of another company than the one given, as that package does: the
 --   units would come from the wrong orders.
--- - The routines run as the caller: the caller's privileges apply, and the history triggers
---   record the login.
+-- - The writing routines run as their owner (security definer, with a fixed search path and
+--   schema-qualified names): row-level security sets up its read checks anew for every
+--   statement, and a save runs thousands of them. The login is checked all the same: trava_dia
+--   refuses a day of a company the login may not work with before anything is read, the row
+--   triggers (96_direitos_linhas.sql) judge every write by session_user, the login even inside
+--   these routines, and the history triggers record it.
 -- - Every routine that writes a day's quotas first takes the day (trava_dia): the writes of
 --   one day are serialised, so two sessions never wait on each other's rows (no deadlock),
 --   and a wait for the day ends after a few seconds with a plain message, nothing written.
@@ -28,33 +32,61 @@
 
 create schema pkg_cota_estoque_comercial;
 
+-- The signature of a value kept in a setting, which anyone may change: 64 bits of its md5,
+-- kept as the session's current value of a sequence only the owner may set and read. A
+-- setting whose signature does not match is not trusted.
+create function vorta.assinatura_conferencia(p_conferida text) returns bigint
+    language sql immutable parallel safe
+    return ('x' || left(md5(p_conferida), 16))::bit(64)::bigint;
+
+create sequence vorta_sessao.sq_dia_travado as bigint minvalue -9223372036854775808;
+
 -- Takes the quota day for the rest of the transaction (a row lock on the day row, which
--- leaves its key free for the rows that refer to it). Only the first call of a transaction
--- waits: later ones find the day in the transaction-local setting vorta.dia_travado. The
--- wait, and every lock wait after it in the transaction, is bounded by a lock_timeout of
--- five seconds, or of the setting vorta.espera_gravacao when the session or the database
--- sets one (e.g. '10s').
+-- leaves its key free for the rows that refer to it), once the login may work with the
+-- day's company (else VORTA-20010, as the row triggers say it); a superuser session is not
+-- checked. Only the first call of a transaction waits: later ones find the day, keyed by the
+-- transaction, in the transaction-local setting vorta.dia_travado, signed in
+-- vorta_sessao.sq_dia_travado. The wait, and every lock wait after it in the transaction, is
+-- bounded by a lock_timeout of five seconds, or of the setting vorta.espera_gravacao when the
+-- session or the database sets one (e.g. '10s'). A day that does not exist is left to the
+-- caller's check.
 create function pkg_cota_estoque_comercial.trava_dia(p_id_disponibilidade_venda numeric) returns void
-    language plpgsql
+    language plpgsql security definer
+    set search_path = pg_catalog, pg_temp
 as $$
 declare
-    espera_gravacao constant text := coalesce(nullif(pg_catalog.current_setting('vorta.espera_gravacao', true), ''),
-                                              '5s');
+    espera_gravacao constant text := coalesce(nullif(current_setting('vorta.espera_gravacao', true), ''), '5s');
+    v_chave         constant text := concat_ws('|', txid_current(), p_id_disponibilidade_venda);
+    v_empresa       numeric;
 begin
-    if pg_catalog.current_setting('vorta.dia_travado', true) = p_id_disponibilidade_venda::text then
-        return;
+    -- Two steps: an expression's terms may run in any order, and currval fails in a session
+    -- that never set the sequence.
+    if current_setting('vorta.dia_travado', true) = v_chave then
+        if vorta.assinatura_conferencia(v_chave) = currval('vorta_sessao.sq_dia_travado') then
+            return;
+        end if;
     end if;
-    perform pg_catalog.set_config('lock_timeout', espera_gravacao, true);
+    perform set_config('lock_timeout', espera_gravacao, true);
     begin
-        perform 1
-           from vorta_ven.disponibilidade_venda dv
-          where dv.id_disponibilidade_venda = p_id_disponibilidade_venda
-            for no key update;
+        select dv.codigo_empresa
+          into v_empresa
+          from vorta_ven.disponibilidade_venda dv
+         where dv.id_disponibilidade_venda = p_id_disponibilidade_venda
+           for no key update;
     exception when lock_not_available then
         raise exception using errcode = 'lock_not_available',
             message = 'Outro usuário está gravando as cotas desta data; tente novamente em instantes.';
     end;
-    perform pg_catalog.set_config('vorta.dia_travado', p_id_disponibilidade_venda::text, true);
+    if not found then
+        return;
+    end if;
+    if current_setting('is_superuser') = 'off' and vorta.permissao_empresa(v_empresa) = 0 then
+        raise exception using errcode = 'insufficient_privilege',
+            message = format('VORTA-20010: Sem permissão para alterar as cotas da empresa %s.',
+                             trim_scale(v_empresa));
+    end if;
+    perform set_config('vorta.dia_travado', v_chave, true);
+    perform setval('vorta_sessao.sq_dia_travado', vorta.assinatura_conferencia(v_chave));
 end
 $$;
 
@@ -172,7 +204,8 @@ $$;
 create procedure pkg_cota_estoque_comercial.zera_produto(p_id_disponibilidade_venda numeric,
                                                          p_sequencial_produto numeric,
                                                          p_quantidade_lida numeric)
-    language plpgsql
+    language plpgsql security definer
+    set search_path = pg_catalog, pg_temp
 as $$
 declare
     v_id         numeric;
@@ -223,7 +256,8 @@ create procedure pkg_cota_estoque_comercial.atualiza_produto(p_id_disponibilidad
                                                              p_codigo_empresa numeric,
                                                              p_data_cota timestamp,
                                                              p_quantidade_lida numeric default null)
-    language plpgsql
+    language plpgsql security definer
+    set search_path = pg_catalog, pg_temp
 as $$
 declare
     v_grava        boolean := true;
@@ -298,7 +332,8 @@ create procedure pkg_cota_estoque_comercial.atualiza_regiao(p_id_disponibilidade
                                                             p_codigo_empresa numeric,
                                                             p_data_cota timestamp,
                                                             p_quantidade_lida numeric default null)
-    language plpgsql
+    language plpgsql security definer
+    set search_path = pg_catalog, pg_temp
 as $$
 declare
     v_empresa    numeric;
@@ -359,7 +394,8 @@ create procedure pkg_cota_estoque_comercial.atualiza_setor(p_id_disponibilidade_
                                                            p_codigo_empresa numeric,
                                                            p_data_cota timestamp,
                                                            p_quantidade_lida numeric default null)
-    language plpgsql
+    language plpgsql security definer
+    set search_path = pg_catalog, pg_temp
 as $$
 declare
     v_empresa    numeric;
@@ -415,7 +451,8 @@ $$;
 -- of the day (any line) is deleted, and its region and sector rows with it (they cascade).
 -- Sold and listed products keep their rows.
 create procedure pkg_cota_estoque_comercial.exclui_regiao(p_id_disponibilidade_venda numeric)
-    language plpgsql
+    language plpgsql security definer
+    set search_path = pg_catalog, pg_temp
 as $$
 begin
     perform pkg_cota_estoque_comercial.trava_dia(p_id_disponibilidade_venda);
@@ -428,7 +465,8 @@ $$;
 
 -- The clear-out before a sector import removes exactly what the region one removes.
 create procedure pkg_cota_estoque_comercial.exclui_setor(p_id_disponibilidade_venda numeric)
-    language plpgsql
+    language plpgsql security definer
+    set search_path = pg_catalog, pg_temp
 as $$
 begin
     call pkg_cota_estoque_comercial.exclui_regiao(p_id_disponibilidade_venda);
@@ -488,7 +526,8 @@ end;
 create procedure pkg_cota_estoque_comercial.atualiza_cota_vazia_regiao(p_codigo_empresa numeric,
                                                                        p_data_cota timestamp,
                                                                        p_id_disponibilidade_venda numeric)
-    language plpgsql
+    language plpgsql security definer
+    set search_path = pg_catalog, pg_temp
 as $$
 declare
     v_regiao numeric;
@@ -525,7 +564,8 @@ $$;
 create procedure pkg_cota_estoque_comercial.atualiza_cota_vazia_setor(p_codigo_empresa numeric,
                                                                       p_data_cota timestamp,
                                                                       p_id_disponibilidade_venda numeric)
-    language plpgsql
+    language plpgsql security definer
+    set search_path = pg_catalog, pg_temp
 as $$
 declare
     v_setor numeric;

@@ -5,8 +5,9 @@
 -- routines only, and the session-private base tables through their views.
 --
 -- Of the business tables the library writes the quota tables only (the calendar's day rows,
--- the routines' product, region and sector rows, which run as the caller); which of their
--- rows a login may read and write is decided row by row (96_direitos_linhas.sql). Everything
+-- product, region and sector rows, mostly through the saving routines); which of their rows
+-- a login may read and write is decided row by row (96_direitos_linhas.sql), inside those
+-- routines too. Everything
 -- else it only reads: rights, employees and their regions, regions and sectors, companies and
 -- their parameters, products, lines, materials, orders and campaigns change outside it.
 

@@ -61,12 +61,8 @@ alter function pg_catalog.numeric_le(numeric, numeric) leakproof;
 alter function pg_catalog.numeric_gt(numeric, numeric) leakproof;
 alter function pg_catalog.numeric_ge(numeric, numeric) leakproof;
 
--- The signature of a kept outcome.
+-- The signature of a kept outcome (vorta.assinatura_conferencia, 55_cota_gravacao.sql).
 create sequence vorta_sessao.sq_cota_conferida as bigint minvalue -9223372036854775808;
-
-create function vorta.assinatura_conferencia(p_conferida text) returns bigint
-    language sql immutable parallel safe
-    return ('x' || left(md5(p_conferida), 16))::bit(64)::bigint;
 
 -- The full check of a day for the writes of its product, region and sector rows: the company
 -- is one the login may work with and the login has the right to change, or an error says
@@ -271,9 +267,9 @@ create trigger direitos before insert or update or delete on vorta_ven.disponibi
 
 -- Reads. A product row is visible with its day, a region or sector row with its product row
 -- (whose own policy applies in turn). A policy's sub-query is set up anew by every statement
--- that reads its table, some tens of microseconds each: the routines of a save, which run as
--- the caller, pay it in each of their statements. The write policies let every row through:
--- the triggers judge writes, with messages.
+-- that reads its table, and grows with the company's days: the routines of a save, a few
+-- statements per product, run as their owner and so pay it in none (55_cota_gravacao.sql).
+-- The write policies let every row through: the triggers judge writes, with messages.
 alter table vorta_fis.empresa enable row level security;
 create policy leitura on vorta_fis.empresa for select
     using (codigo_empresa = any (array(select e.codigo_empresa from vorta.empresa_do_usuario e)));

@@ -150,7 +150,15 @@ TEST_F(RowRights, ALoginReadsAndWritesOnlyTheQuotasOfItsCompanies) {
          "0"},
         {"demo_vendedor", "another company's day through the save routine",
          "call pkg_cota_estoque_comercial.atualiza_produto(99012, 90001, 99, 0, 902, '2030-01-20')",
-         "P0001 VORTA-20001: A cota 99012 não existe para a empresa 902."},
+         kCompanyRefused},
+        // The routines read as their owner: a day taken is remembered for the transaction, and a
+        // remembered day made up by the login must not let it read another company's quota
+        // (a conflict would list the stored value).
+        {"demo_vendedor", "another company's day through the save routine, its day made up as taken",
+         "select pkg_cota_estoque_comercial.trava_dia(99001);"
+         "select set_config('vorta.dia_travado', txid_current() || '|99012', true);"
+         "call pkg_cota_estoque_comercial.atualiza_produto(99012, 90001, 99, 0, 902, '2030-01-20', 5)",
+         kCompanyRefused},
         {"demo_vendedor", "its company's product row",
          "update vorta_ven.disponibilidade_produto set quantidade = 99 where id_disponibilidade_produto = "
          "99101",
