@@ -48,7 +48,8 @@ TDataModule_Library::TDataModule_Library(const QString& gridTranslationFolder, Q
 
 void TDataModule_Library::DataModuleCreate() {
     // The file's second language (index 1), clamped to the languages it holds.
-    cxLocalizer.load(QDir(gridTranslationFolder_).filePath(QStringLiteral("traducaodevexpress.ini")), 1);
+    if (cxLocalizer.load(QDir(gridTranslationFolder_).filePath(QStringLiteral("traducaodevexpress.ini")), 1))
+        cxLocalizer.install();
 }
 
 void TDataModule_Library::SetEmpresa(double codigo_empresa) {

@@ -33,6 +33,15 @@ QString parameterLogOf(const QString& table, const QString& key) {
         .arg(table, key);
 }
 
+// The name of a logged field as the history shows it.
+QString fieldName(const QString& column) {
+    return QStringLiteral("CASE %1 WHEN 'QUANTIDADE' THEN 'Quantidade'"
+                          " WHEN 'QUANTIDADE_INICIAL' THEN 'Quantidade Inicial'"
+                          " WHEN 'QUANTIDADE_REALOCADA' THEN 'Quantidade Realocada'"
+                          " ELSE %1 END")
+        .arg(column);
+}
+
 // One part of the region and sector history: the logged changes of a breakdown table.
 QStringList breakdownPart(const QString& mode, const QString& caption, const QString& table,
                           const QString& alias, const QString& keyName, const QString& unitTable,
@@ -40,7 +49,8 @@ QStringList breakdownPart(const QString& mode, const QString& caption, const QSt
     const QString row = alias + u'.';
     return {
         "SELECT L.DESCRICAO LINHA_DESCRICAO, PR.DESCRICAO PRODUTO, U.NOME DESCRICAO, PG.DATA_ALTERACAO,",
-        "       PG.NOME_CAMPO, PG.USUARIO, PG.VALOR_ANTERIOR, PG.VALOR_ATUAL, '" + caption +
+        "       " + fieldName(QStringLiteral("PG.NOME_CAMPO")) +
+            " NOME_CAMPO, PG.USUARIO, PG.VALOR_ANTERIOR, PG.VALOR_ATUAL, '" + caption +
             "' CAPTION_FIELD, PG.ID_PARAMETRO_LOG ORDEM_ALTERACAO",
         "  FROM VORTA_VEN." + table + ' ' + alias,
         productsOfDay(row + "ID_DISPONIBILIDADE_PRODUTO"),
@@ -79,11 +89,13 @@ QStringList productHistory() {
     return {
         "SELECT * FROM (",
         product,
-        "       PG.DATA_ALTERACAO, PG.ID_PARAMETRO_LOG ORDEM_ALTERACAO, PG.NOME_CAMPO, PG.USUARIO,",
+        "       PG.DATA_ALTERACAO, PG.ID_PARAMETRO_LOG ORDEM_ALTERACAO,",
+        "       " + fieldName(QStringLiteral("PG.NOME_CAMPO")) + " NOME_CAMPO, PG.USUARIO,",
         "       PG.VALOR_ANTERIOR, PG.VALOR_ATUAL",
         "  FROM VORTA.PARAMETRO_LOG PG",
         productsOfDay(QStringLiteral("PG.CHAVE_TABELA::NUMERIC")),
-        " WHERE PG.NOME_TABELA = 'VORTA_VEN.DISPONIBILIDADE_PRODUTO'",
+        // The quantities' history: a weight follows its quantity and would read as one.
+        " WHERE PG.NOME_TABELA = 'VORTA_VEN.DISPONIBILIDADE_PRODUTO' AND PG.NOME_CAMPO = 'QUANTIDADE'",
         "UNION ALL",
         product,
         "       LA.DATA DATA_ALTERACAO, LA.ID_LOG_AUDITORIA ORDEM_ALTERACAO, 'Quantidade' NOME_CAMPO, "
@@ -94,6 +106,11 @@ QStringList productHistory() {
         productsOfDay(QStringLiteral("LA.CHAVE")),
         " WHERE LA.DONO = 'VORTA_VEN' AND LA.TABELA = 'DISPONIBILIDADE_PRODUTO'",
         "   AND " + auditListsQuantity(QStringLiteral("LA.VALORES1"), QStringLiteral("LA.OPERACAO")),
+        // A change the parameter log holds too is listed once, from there.
+        "   AND NOT EXISTS (SELECT 1 FROM VORTA.PARAMETRO_LOG PL",
+        "                    WHERE PL.NOME_TABELA = 'VORTA_VEN.DISPONIBILIDADE_PRODUTO'",
+        "                      AND PL.CHAVE_TABELA::NUMERIC = LA.CHAVE AND PL.NOME_CAMPO = 'QUANTIDADE'",
+        "                      AND PL.DATA_ALTERACAO = LA.DATA)",
         ") HISTORICO",
         "ORDER BY LINHA_DESCRICAO, DESCRICAO, DATA_ALTERACAO, ORDEM_ALTERACAO",
     };

@@ -314,6 +314,7 @@ void TF_CotaEstoqueComercialDetalhe::buildProductGrid() {
         grdProdutos->setPopup([this](const QPoint& at) { PopupMenu2->popup(at + QPoint(10, -20)); });
     }
     grdProdutos->setSortOnHeaderClick(filtrosDinamicosAtivos);
+    grdProdutos->setColumnFiltersEnabled(filtrosDinamicosAtivos);
     grdProdutos->view()->horizontalHeader()->setSectionResizeMode(
         day_.breakdownMode() ? QHeaderView::Interactive : QHeaderView::Stretch);
     grdProdutos->view()->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Interactive);
@@ -462,6 +463,7 @@ bool TF_CotaEstoqueComercialDetalhe::HabilitaFiltrosGrade(bool Value) {
     }
     grdProdutos->setColumns(columns);
     grdProdutos->setSortOnHeaderClick(Value);
+    grdProdutos->setColumnFiltersEnabled(Value);
     return Value;
 }
 

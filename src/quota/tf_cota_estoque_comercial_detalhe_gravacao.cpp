@@ -88,7 +88,8 @@ void TF_CotaEstoqueComercialDetalhe::commitTypedCells() {
 }
 
 quota::SaveOptions TF_CotaEstoqueComercialDetalhe::saveOptions() const {
-    return {FiltrosDinamicosMarcados(), grdProdutos->positionsInDisplayOrder()};
+    // Rows a column filter hides are saved too: the filter narrows the view, not the day.
+    return {FiltrosDinamicosMarcados(), grdProdutos->positionsShownFirst()};
 }
 
 void TF_CotaEstoqueComercialDetalhe::saveBeforeReload() {

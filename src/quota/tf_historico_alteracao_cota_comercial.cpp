@@ -2,6 +2,7 @@
 
 #include "quota_history_statements.h"
 
+#include <QHeaderView>
 #include <QVBoxLayout>
 
 namespace {
@@ -16,19 +17,30 @@ ui::GridColumn textColumn(const QString& field, const QString& caption, int widt
     return column;
 }
 
-// The grid has no group rows: the group fields lead the columns, in group level order, and
-// the statements list the rows in that order, so every group shows whole and expanded.
+// The grid has no group rows: the group fields lead the columns, in group level order, each
+// shown once at the head of its group, and the statements list the rows in that order, so
+// every group shows whole and expanded. The columns fit the window as it opens.
 QList<ui::GridColumn> historyColumns(QList<ui::GridColumn> groups, const ui::GridColumn& description) {
-    ui::GridColumn field = textColumn(QStringLiteral("NOME_CAMPO"), History::tr("Campo"), 120);
-    field.visible = false;
+    for (ui::GridColumn& group : groups)
+        group.groupsRows = true;
     ui::GridColumn previous =
-        textColumn(QStringLiteral("VALOR_ANTERIOR"), History::tr("Quantidade Anterior"), 130);
-    ui::GridColumn current = textColumn(QStringLiteral("VALOR_ATUAL"), History::tr("Quantidade Atual"), 130);
+        textColumn(QStringLiteral("VALOR_ANTERIOR"), History::tr("Quantidade Anterior"), 95);
+    ui::GridColumn current = textColumn(QStringLiteral("VALOR_ATUAL"), History::tr("Quantidade Atual"), 95);
     previous.alignment = current.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    groups << description << textColumn(QStringLiteral("DATA_ALTERACAO"), History::tr("Data"), 140)
-           << textColumn(QStringLiteral("USUARIO"), History::tr("Usuário"), 120) << field << previous
-           << current;
+    groups << description << textColumn(QStringLiteral("DATA_ALTERACAO"), History::tr("Data"), 120)
+           << textColumn(QStringLiteral("USUARIO"), History::tr("Usuário"), 95)
+           << textColumn(QStringLiteral("NOME_CAMPO"), History::tr("Campo"), 110) << previous << current;
     return groups;
+}
+
+// The product (or region) column takes what the window has left; the others keep their width
+// and the user may widen any of them.
+void fitToWindow(ui::DataGrid& grid, int stretchingColumn) {
+    QHeaderView* header = grid.view()->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setSectionResizeMode(stretchingColumn, QHeaderView::Stretch);
+    grid.setColumnFiltersEnabled(true);
 }
 
 } // namespace
@@ -94,13 +106,15 @@ TF_HistoricoAlteracaoCotaComercial::~TF_HistoricoAlteracaoCotaComercial() {
 void TF_HistoricoAlteracaoCotaComercial::retranslateUi() {
     TF_Single_Form5::retranslateUi();
     setWindowTitle(tr("Histórico Alteração Cota Estoque Comercial"));
-    const ui::GridColumn line = textColumn(QStringLiteral("LINHA_DESCRICAO"), tr("Linha"), 160);
+    const ui::GridColumn line = textColumn(QStringLiteral("LINHA_DESCRICAO"), tr("Linha"), 120);
     grdHistoricoProduto->setColumns(
-        historyColumns({line}, textColumn(QStringLiteral("DESCRICAO"), tr("Produto"), 260)));
+        historyColumns({line}, textColumn(QStringLiteral("DESCRICAO"), tr("Produto"), 220)));
+    fitToWindow(*grdHistoricoProduto, 1);
     ui::GridColumn description =
         textColumn(QStringLiteral("DESCRICAO"),
-                   descriptionCaption_.isEmpty() ? tr("Descrição") : descriptionCaption_, 160);
+                   descriptionCaption_.isEmpty() ? tr("Descrição") : descriptionCaption_, 120);
     description.name = QStringLiteral("cxGridDBColumnDESCRICAO");
     grdHistoricoRegiao_e_Setor->setColumns(
-        historyColumns({line, textColumn(QStringLiteral("PRODUTO"), tr("Produto"), 260)}, description));
+        historyColumns({line, textColumn(QStringLiteral("PRODUTO"), tr("Produto"), 170)}, description));
+    fitToWindow(*grdHistoricoRegiao_e_Setor, 1);
 }

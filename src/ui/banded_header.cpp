@@ -1,5 +1,6 @@
 #include "banded_header.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
 
@@ -28,9 +29,54 @@ QSize BandedHeader::sizeHint() const {
     return hint;
 }
 
+void BandedHeader::setFilterButtons(QList<FilterButton> buttons) {
+    filterButtons_ = std::move(buttons);
+    viewport()->update();
+}
+
+namespace {
+constexpr int kFilterButtonWidth = 14;
+}
+
+QRect BandedHeader::filterButtonRect(int logicalIndex) const {
+    if (filterButton(logicalIndex) == FilterButton::None || isSectionHidden(logicalIndex))
+        return {};
+    const int right = sectionViewportPosition(logicalIndex) + sectionSize(logicalIndex);
+    return QRect(right - kFilterButtonWidth - 1, bandHeight(), kFilterButtonWidth, height() - bandHeight());
+}
+
 void BandedHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
     // The column caption takes the part of the section under the band row.
     QHeaderView::paintSection(painter, rect.adjusted(0, bandHeight(), 0, 0), logicalIndex);
+    const FilterButton button = filterButton(logicalIndex);
+    if (button == FilterButton::None)
+        return;
+    // A small arrow at the section's right end; filled and in the highlight colour while
+    // the column filters the rows.
+    const QRect area(rect.right() - kFilterButtonWidth, rect.top() + bandHeight(), kFilterButtonWidth,
+                     rect.height() - bandHeight());
+    const QPointF centre = QRectF(area).center();
+    const QPolygonF arrow({centre + QPointF(-4, -2), centre + QPointF(4, -2), centre + QPointF(0, 3)});
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QColor colour = button == FilterButton::Active ? palette().color(QPalette::Highlight)
+                                                         : palette().color(QPalette::Mid);
+    painter->setPen(colour);
+    painter->setBrush(button == FilterButton::Active ? colour : Qt::transparent);
+    painter->drawPolygon(arrow);
+    painter->restore();
+}
+
+void BandedHeader::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        const int section = logicalIndexAt(event->position().toPoint());
+        if (section >= 0 && filterButtonRect(section).contains(event->position().toPoint())) {
+            emit filterRequested(section);
+            event->accept();
+            return;
+        }
+    }
+    QHeaderView::mousePressEvent(event);
 }
 
 void BandedHeader::paintEvent(QPaintEvent* event) {

@@ -1,20 +1,37 @@
 #include "data_grid.h"
 
 #include "error_guard.h"
+#include "grid_localizer.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace ui {
 
 DataGrid::DataGrid(QWidget* parent)
     : QWidget(parent), view_(new GridView(this)), header_(new BandedHeader(view_)),
-      delegate_(new GridDelegate(view_)), footer_(new QLabel(this)) {
+      delegate_(new GridDelegate(view_)), filterBar_(new QWidget(this)), filterText_(new QLabel(filterBar_)),
+      footer_(new QLabel(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(view_);
+    layout->addWidget(filterBar_);
     layout->addWidget(footer_);
+    auto* barLayout = new QHBoxLayout(filterBar_);
+    barLayout->setContentsMargins(4, 2, 4, 2);
+    auto* clearFilters = new QToolButton(filterBar_);
+    clearFilters->setObjectName(QStringLiteral("clearFilters"));
+    clearFilters->setAutoRaise(true);
+    barLayout->addWidget(clearFilters);
+    barLayout->addWidget(filterText_, 1);
+    connect(clearFilters, &QToolButton::clicked, this, [this] { guarded([this] { clearColumnFilters(); }); });
+    filterBar_->setAutoFillBackground(true);
+    filterBar_->hide();
+    connect(header_, &BandedHeader::filterRequested, this,
+            [this](int column) { guarded([this, column] { openColumnFilter(column); }); });
     view_->setHorizontalHeader(header_);
     view_->setItemDelegate(delegate_);
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -41,6 +58,7 @@ void DataGrid::bind(db::Dataset& dataset, QList<GridColumn> columns) {
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         applyColumnLayout();
         refreshFooter();
+        refreshFilterMarks();
     });
     connect(model_, &QAbstractItemModel::rowsInserted, this, &DataGrid::refreshFooter);
     connect(model_, &QAbstractItemModel::rowsRemoved, this, &DataGrid::refreshFooter);
@@ -69,6 +87,75 @@ void DataGrid::applyColumnLayout() {
     header_->setStretchLastSection(true);
     header_->setBands(bandCaptions_, bandOfColumn);
     showSortIndicator();
+    refreshFilterMarks();
+}
+
+void DataGrid::setColumnFiltersEnabled(bool enabled) {
+    columnFiltersEnabled_ = enabled;
+    if (!enabled && model_)
+        model_->clearColumnFilters();
+    refreshFilterMarks();
+}
+
+void DataGrid::setColumnFilter(int column, ColumnFilter filter) {
+    if (!columnFiltersEnabled_ || !model_)
+        return;
+    model_->setColumnFilter(column, std::move(filter));
+    refreshFilterMarks();
+}
+
+void DataGrid::clearColumnFilters() {
+    if (model_)
+        model_->clearColumnFilters();
+    refreshFilterMarks();
+}
+
+ColumnFilterPopup* DataGrid::openColumnFilter(int column) {
+    if (!model_ || header_->filterButton(column) == BandedHeader::FilterButton::None)
+        return nullptr;
+    auto* popup = new ColumnFilterPopup(model_->distinctTexts(column), model_->columnFilter(column), this);
+    connect(popup, &ColumnFilterPopup::applied, this, [this, column](const ColumnFilter& filter) {
+        guarded([&] { setColumnFilter(column, filter); });
+    });
+    const int left = header_->sectionViewportPosition(column);
+    popup->move(header_->mapToGlobal(QPoint(std::max(0, left), header_->height())));
+    popup->show();
+    return popup;
+}
+
+QString DataGrid::filterSummary() const {
+    if (!model_ || !model_->isFiltered())
+        return {};
+    QStringList captions;
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        if (!model_->columnFilter(column).isEmpty())
+            captions.append(model_->column(column).caption);
+    }
+    const int total = model_->isBound() && model_->dataset().isActive() ? model_->dataset().recordCount() : 0;
+    return gridText("Filtrado por: %1 (%2 de %3 linhas)")
+        .arg(captions.join(QStringLiteral(", ")))
+        .arg(model_->rowCount())
+        .arg(total);
+}
+
+void DataGrid::refreshFilterMarks() {
+    QList<BandedHeader::FilterButton> buttons;
+    if (model_ && columnFiltersEnabled_) {
+        for (int column = 0; column < model_->columnCount(); ++column) {
+            if (!model_->column(column).filteringAllowed)
+                buttons.append(BandedHeader::FilterButton::None);
+            else if (model_->columnFilter(column).isEmpty())
+                buttons.append(BandedHeader::FilterButton::Available);
+            else
+                buttons.append(BandedHeader::FilterButton::Active);
+        }
+    }
+    header_->setFilterButtons(buttons);
+    const QString summary = filterSummary();
+    filterText_->setText(summary);
+    filterBar_->setVisible(!summary.isEmpty());
+    if (QWidget* clear = filterBar_->findChild<QWidget*>(QStringLiteral("clearFilters")))
+        static_cast<QToolButton*>(clear)->setText(QStringLiteral("\u2715 ") + gridText("Limpar filtros"));
 }
 
 void DataGrid::showSortIndicator() {
@@ -149,6 +236,10 @@ void DataGrid::forEachRowInDisplayOrder(const std::function<void(int position)>&
         return;
     for (int row = 0; row < model_->rowCount(); ++row)
         visit(model_->datasetRow(row));
+}
+
+std::vector<int> DataGrid::positionsShownFirst() const {
+    return model_ ? model_->positionsShownFirst() : std::vector<int>();
 }
 
 std::vector<int> DataGrid::positionsInDisplayOrder() const {

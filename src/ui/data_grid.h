@@ -1,6 +1,7 @@
 #pragma once
 
 #include "banded_header.h"
+#include "column_filter_popup.h"
 #include "dataset_model.h"
 #include "grid_delegate.h"
 #include "grid_filter.h"
@@ -18,6 +19,12 @@ namespace ui {
 // view's current row and the dataset's current row together, and an optional footer line
 // under the first column. Rows are grid rows (the order the grid shows) unless a name says
 // position: a dataset's visible position.
+//
+// With column filters enabled, each column that allows filtering carries a filter button in
+// its caption: its popup narrows the shown rows by the column's values and a search text
+// (filters of several columns combine: a row must meet them all), and a bar under the grid
+// names the filtered columns, counts the rows shown and clears every filter with one click.
+// The filters narrow the view only; the dataset keeps every row.
 class DataGrid : public QWidget {
     Q_OBJECT
 public:
@@ -60,6 +67,16 @@ public:
     int focusedRow() const { return view_->currentIndex().row(); }
     int focusedColumn() const { return view_->currentIndex().column(); }
 
+    // Column filters (see above); turning them off clears them.
+    void setColumnFiltersEnabled(bool enabled);
+    bool columnFiltersEnabled() const { return columnFiltersEnabled_; }
+    void setColumnFilter(int column, ColumnFilter filter);
+    void clearColumnFilters();
+    // Opens the filter popup of a column under its caption (nullptr when it has none).
+    ColumnFilterPopup* openColumnFilter(int column);
+    QWidget* filterBar() const { return filterBar_; }
+    QString filterSummary() const;
+
     // The grid's own filter: the dataset shows the rows meeting every condition.
     void setGridFilter(QList<FilterCondition> conditions);
     void clearGridFilter();
@@ -67,6 +84,9 @@ public:
     // Calls visit with the dataset position of each row, in the order the grid shows them.
     void forEachRowInDisplayOrder(const std::function<void(int position)>& visit) const;
     std::vector<int> positionsInDisplayOrder() const;
+    // Every dataset position: the shown rows in display order, then those the column
+    // filters hide.
+    std::vector<int> positionsShownFirst() const;
 
     // A cell editor still open (typed, not yet confirmed) hands its text to the row as Enter
     // would, and closes.
@@ -80,16 +100,20 @@ private:
     void refreshFooter();
     void followDataset(int row);
     void headerClicked(int column);
+    void refreshFilterMarks();
 
     GridView* view_;
     BandedHeader* header_;
     GridDelegate* delegate_;
+    QWidget* filterBar_;
+    QLabel* filterText_;
     QLabel* footer_;
     DatasetModel* model_ = nullptr;
     std::function<QString(const db::Dataset&)> summary_;
     QStringList bandCaptions_;
     bool postEdits_ = false;
     bool sortOnHeaderClick_ = false;
+    bool columnFiltersEnabled_ = false;
 };
 
 } // namespace ui

@@ -2,9 +2,10 @@
 
 #include "db/display_format.h"
 #include "error_guard.h"
+#include "row_sort.h"
 
+#include <QSet>
 #include <algorithm>
-#include <numeric>
 
 namespace ui {
 
@@ -42,8 +43,19 @@ void DatasetModel::setColumns(QList<GridColumn> columns) {
         if (columns_[column].sortOrder != SortOrder::None)
             sortColumn_ = column;
     }
+    dropFiltersNotAllowed();
     rebuildOrder();
     endResetModel();
+}
+
+void DatasetModel::dropFiltersNotAllowed() {
+    for (auto filter = filters_.begin(); filter != filters_.end();) {
+        const int column = columnOfField(filter.key());
+        if (column < 0 || !columns_[column].filteringAllowed || fieldIndex(column) < 0)
+            filter = filters_.erase(filter);
+        else
+            ++filter;
+    }
 }
 
 int DatasetModel::columnOfField(const QString& fieldName) const {
@@ -72,47 +84,114 @@ void DatasetModel::sortBy(int column, SortOrder order) {
     emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(columns_.size()) - 1);
 }
 
-namespace {
-
-// Nulls first, then the values' own order.
-bool valueLess(const QVariant& left, const QVariant& right) {
-    if (left.isNull() || right.isNull())
-        return left.isNull() && !right.isNull();
-    return QVariant::compare(left, right) == QPartialOrdering::Less;
+void DatasetModel::setColumnFilter(int column, ColumnFilter filter) {
+    if (column < 0 || column >= columns_.size() || !columns_[column].filteringAllowed)
+        return;
+    // The shown rows change, not only their order: views start afresh.
+    beginResetModel();
+    const QString field = columns_[column].fieldName;
+    if (filter.isEmpty())
+        filters_.remove(field);
+    else
+        filters_.insert(field, std::move(filter));
+    rebuildOrder();
+    endResetModel();
 }
 
-} // namespace
+ColumnFilter DatasetModel::columnFilter(int column) const {
+    return column < 0 || column >= columns_.size() ? ColumnFilter()
+                                                   : filters_.value(columns_[column].fieldName);
+}
+
+void DatasetModel::clearColumnFilters() {
+    if (filters_.isEmpty())
+        return;
+    beginResetModel();
+    filters_.clear();
+    rebuildOrder();
+    endResetModel();
+}
+
+QString DatasetModel::shownText(int position, int column) const {
+    return db::displayText(dataset_->valueAt(position, fieldIndex(column)), columns_[column].displayFormat);
+}
+
+QStringList DatasetModel::distinctTexts(int column) const {
+    const int field = fieldIndex(column);
+    if (!dataset_ || field < 0)
+        return {};
+    // One position per distinct text, sorted by its value.
+    QSet<QString> seen;
+    std::vector<int> positions;
+    for (int position = 0; position < rows_; ++position) {
+        const QString text = shownText(position, column);
+        if (!seen.contains(text)) {
+            seen.insert(text);
+            positions.push_back(position);
+        }
+    }
+    sortPositions(
+        positions, [&](int position) { return dataset_->valueAt(position, field); }, false);
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(positions.size()));
+    for (const int position : positions)
+        texts.append(shownText(position, column));
+    return texts;
+}
+
+std::vector<int> DatasetModel::positionsShownFirst() const {
+    std::vector<int> positions;
+    positions.reserve(static_cast<std::size_t>(rows_));
+    for (int row = 0; row < rowCount(); ++row)
+        positions.push_back(datasetRow(row));
+    for (int position = 0; position < rows_; ++position) {
+        if (displayRow(position) < 0)
+            positions.push_back(position);
+    }
+    return positions;
+}
 
 void DatasetModel::rebuildOrder() {
     order_.clear();
-    if (!sorted())
+    displayRows_.clear();
+    if (!ordered() || !dataset_)
         return;
-    order_.resize(rows_);
-    std::iota(order_.begin(), order_.end(), 0);
+    QList<QPair<int, ColumnFilter>> filters;
+    for (auto filter = filters_.cbegin(); filter != filters_.cend(); ++filter)
+        filters.append({columnOfField(filter.key()), filter.value()});
+    order_.reserve(static_cast<std::size_t>(rows_));
+    for (int position = 0; position < rows_; ++position) {
+        const bool passes = std::all_of(filters.cbegin(), filters.cend(), [&](const auto& filter) {
+            return filter.second.passes(shownText(position, filter.first));
+        });
+        if (passes)
+            order_.push_back(position);
+    }
     const int field = fieldIndex(sortColumn_);
-    if (field < 0)
-        return;
-    const bool descending = columns_[sortColumn_].sortOrder == SortOrder::Descending;
-    std::stable_sort(order_.begin(), order_.end(), [&](int left, int right) {
-        const QVariant leftValue = dataset_->valueAt(left, field);
-        const QVariant rightValue = dataset_->valueAt(right, field);
-        return descending ? valueLess(rightValue, leftValue) : valueLess(leftValue, rightValue);
-    });
+    if (sortColumn_ >= 0 && field >= 0) {
+        sortPositions(
+            order_, [&](int position) { return dataset_->valueAt(position, field); },
+            columns_[sortColumn_].sortOrder == SortOrder::Descending);
+    }
+    rebuildDisplayRows();
+}
+
+void DatasetModel::rebuildDisplayRows() {
+    displayRows_.assign(static_cast<std::size_t>(rows_), -1);
+    for (std::size_t row = 0; row < order_.size(); ++row)
+        displayRows_[static_cast<std::size_t>(order_[row])] = static_cast<int>(row);
 }
 
 int DatasetModel::datasetRow(int displayRow) const {
-    if (displayRow < 0 || displayRow >= rows_)
+    if (displayRow < 0 || displayRow >= rowCount())
         return -1;
-    return sorted() ? order_[displayRow] : displayRow;
+    return ordered() ? order_[static_cast<std::size_t>(displayRow)] : displayRow;
 }
 
 int DatasetModel::displayRow(int position) const {
     if (position < 0 || position >= rows_)
         return -1;
-    if (!sorted())
-        return position;
-    const auto found = std::find(order_.begin(), order_.end(), position);
-    return found == order_.end() ? -1 : static_cast<int>(found - order_.begin());
+    return ordered() ? displayRows_[static_cast<std::size_t>(position)] : position;
 }
 
 Qt::Alignment DatasetModel::alignmentOf(int column) const {
@@ -127,7 +206,9 @@ int DatasetModel::fieldIndex(int column) const {
 }
 
 int DatasetModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : rows_;
+    if (parent.isValid())
+        return 0;
+    return ordered() ? static_cast<int>(order_.size()) : rows_;
 }
 
 int DatasetModel::columnCount(const QModelIndex& parent) const {
@@ -148,6 +229,8 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     }
     switch (role) {
     case Qt::DisplayRole:
+        if (continuesGroup(index.row(), index.column()))
+            return QString();
         return db::displayText(dataset_->valueAt(position, fieldIndex(index.column())),
                                columns_[index.column()].displayFormat);
     case Qt::EditRole:
@@ -161,6 +244,19 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     default:
         return {};
     }
+}
+
+bool DatasetModel::continuesGroup(int displayRow, int column) const {
+    if (!columns_[column].groupsRows || displayRow <= 0)
+        return false;
+    const int position = datasetRow(displayRow);
+    const int previous = datasetRow(displayRow - 1);
+    for (int each = 0; each <= column; ++each) {
+        if (columns_[each].groupsRows && fieldIndex(each) >= 0 &&
+            dataset_->valueAt(position, fieldIndex(each)) != dataset_->valueAt(previous, fieldIndex(each)))
+            return false;
+    }
+    return true;
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -204,37 +300,42 @@ void DatasetModel::datasetReset() {
 }
 
 void DatasetModel::rowAboutToBeInserted(int position) {
-    const int shownAt = sorted() ? rows_ : position;
+    const int shownAt = ordered() ? static_cast<int>(order_.size()) : position;
     beginInsertRows({}, shownAt, shownAt);
 }
 
 void DatasetModel::rowInserted(int position) {
-    if (sorted()) {
+    ++rows_;
+    if (ordered()) {
         for (int& each : order_) {
             if (each >= position)
                 ++each;
         }
         order_.push_back(position);
+        rebuildDisplayRows();
     }
-    ++rows_;
     endInsertRows();
 }
 
 void DatasetModel::rowAboutToBeRemoved(int position) {
     const int shownAt = displayRow(position);
-    beginRemoveRows({}, shownAt, shownAt);
+    removingShown_ = shownAt >= 0;
+    if (removingShown_)
+        beginRemoveRows({}, shownAt, shownAt);
 }
 
 void DatasetModel::rowRemoved(int position) {
-    if (sorted()) {
+    --rows_;
+    if (ordered()) {
         std::erase(order_, position);
         for (int& each : order_) {
             if (each > position)
                 --each;
         }
+        rebuildDisplayRows();
     }
-    --rows_;
-    endRemoveRows();
+    if (removingShown_)
+        endRemoveRows();
 }
 
 void DatasetModel::rowChanged(int position) {

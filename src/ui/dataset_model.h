@@ -1,9 +1,11 @@
 #pragma once
 
+#include "column_filter.h"
 #include "db/dataset.h"
 #include "grid_column.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <vector>
 
@@ -16,9 +18,12 @@ namespace ui {
 // are disabled the model hears nothing until the reset that ends it, so values are read
 // only for rows the dataset still has.
 //
-// Rows are shown in the dataset's order unless a column sorts them: the model then keeps
-// its own order of the dataset's positions (display row -> position), and rows the
-// dataset gains meanwhile go to the end until the next sort.
+// Rows are shown in the dataset's order unless a column sorts them or column filters narrow
+// them: the model then keeps its own order of the dataset's positions (display row ->
+// position). Rows the dataset gains meanwhile go to the end, shown, until the next sort or
+// filter; a row edited so that it no longer meets the filters stays shown until then too,
+// so what the user is typing never vanishes. The filters only hide rows from the view: the
+// dataset keeps them all.
 class DatasetModel : public QAbstractTableModel, private db::DatasetListener {
     Q_OBJECT
 public:
@@ -42,9 +47,22 @@ public:
     void sortBy(int column, SortOrder order);
     // The sorting column, -1 when the rows are in the dataset's order.
     int sortColumn() const { return sortColumn_; }
-    // The dataset position of a display row, and back (-1 when absent).
+    // The dataset position of a display row, and back (-1 when absent or filtered out).
     int datasetRow(int displayRow) const;
     int displayRow(int position) const;
+
+    // Column filters (one per column that allows filtering; every filter must pass). A
+    // filter of a column that does not allow filtering, or no longer does, is dropped.
+    void setColumnFilter(int column, ColumnFilter filter);
+    ColumnFilter columnFilter(int column) const;
+    void clearColumnFilters();
+    bool isFiltered() const { return !filters_.isEmpty(); }
+    // The distinct texts a column shows over all the dataset's rows, in the column's sort
+    // order: the values a filter of that column can choose from.
+    QStringList distinctTexts(int column) const;
+    // Every dataset position: the shown rows in display order, then the rows the filters
+    // hide in the dataset's order.
+    std::vector<int> positionsShownFirst() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -70,15 +88,27 @@ private:
     int fieldIndex(int column) const;
     Qt::Alignment alignmentOf(int column) const;
     void rebuildOrder();
-    bool sorted() const { return sortColumn_ >= 0; }
+    void rebuildDisplayRows();
+    bool ordered() const { return sortColumn_ >= 0 || isFiltered(); }
+    QString shownText(int position, int column) const;
+    // Whether a group column's cell repeats the group of the row above it.
+    bool continuesGroup(int displayRow, int column) const;
+    void dropFiltersNotAllowed();
 
     db::Dataset* dataset_;
     QList<GridColumn> columns_;
     QList<int> fieldIndexes_;
+    // The dataset's rows.
     int rows_ = 0;
-    // Display row -> dataset position while a column sorts the rows; empty otherwise.
+    // While ordered: display row -> dataset position, and position -> display row (-1 for
+    // a row the filters hide). Empty otherwise.
     std::vector<int> order_;
+    std::vector<int> displayRows_;
     int sortColumn_ = -1;
+    // Filters by the field name of their column.
+    QHash<QString, ColumnFilter> filters_;
+    // Whether the row being removed is shown (a hidden row leaves the view unchanged).
+    bool removingShown_ = false;
     bool postEdits_ = false;
 };
 

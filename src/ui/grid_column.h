@@ -25,6 +25,9 @@ struct GridColumn {
     bool filteringAllowed = true;
     // The order the grid shows its rows in by this column; shown as the header's indicator.
     SortOrder sortOrder = SortOrder::None;
+    // A group column: its text shows on the first row of each run of rows with the same
+    // value (and the same values in the group columns before it), blank on the others.
+    bool groupsRows = false;
     // The band whose caption spans this column in a banded grid, -1 for none.
     int band = -1;
     // Numbers: a pattern such as "###,###,##0"; empty shows the value as it is.

@@ -1,5 +1,6 @@
 #include "grid_localizer.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
@@ -7,6 +8,18 @@
 #include <algorithm>
 
 namespace ui {
+
+GridLocalizer::~GridLocalizer() {
+    if (installed_ == this)
+        installed_ = nullptr;
+}
+
+QString gridText(const char* source) {
+    const GridLocalizer* localizer = GridLocalizer::installed();
+    if (localizer && localizer->isActive())
+        return localizer->text(QString::fromUtf8(source));
+    return QCoreApplication::translate("ui::DataGrid", source);
+}
 
 bool GridLocalizer::load(const QString& path, int language) {
     texts_.clear();

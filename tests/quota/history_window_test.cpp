@@ -1,7 +1,9 @@
 // The change history of a quota day, written by real changes made on the detail screen.
+#include "db/display_format.h"
 #include "quota/tf_historico_alteracao_cota_comercial.h"
 #include "quota_day_session.h"
 
+#include <QHeaderView>
 #include <algorithm>
 #include <set>
 
@@ -30,9 +32,40 @@ struct Change {
     bool operator==(const Change&) const = default;
 };
 
+// The value behind a cell (a group column shows it only at the head of its group).
 QString cell(const ui::DataGrid& grid, int row, const char* field) {
     const int column = grid.model()->columnOfField(QString::fromLatin1(field));
-    return column < 0 ? QString() : grid.model()->data(grid.model()->index(row, column)).toString();
+    return column < 0
+               ? QString()
+               : db::displayText(grid.model()->data(grid.model()->index(row, column), Qt::EditRole), {});
+}
+
+QString shownCell(const ui::DataGrid& grid, int row, const char* field) {
+    const int column = grid.model()->columnOfField(QString::fromLatin1(field));
+    return grid.model()->data(grid.model()->index(row, column)).toString();
+}
+
+// Every column of the grid is in sight, the last one included, at the window's size.
+bool fitsItsWindow(History& history, const ui::DataGrid& grid) {
+    history.show();
+    QCoreApplication::processEvents();
+    const QHeaderView* header = grid.view()->horizontalHeader();
+    int last = -1;
+    for (int column = 0; column < header->count(); ++column) {
+        if (!header->isSectionHidden(column))
+            last = column;
+    }
+    return last >= 0 && header->sectionViewportPosition(last) + header->sectionSize(last) <= header->width();
+}
+
+// A group column shows its value at the head of each group only.
+bool showsGroupsOnce(const ui::DataGrid& grid, const char* field) {
+    for (int row = 1; row < grid.model()->rowCount(); ++row) {
+        const bool sameGroup = cell(grid, row, field) == cell(grid, row - 1, field);
+        if (sameGroup != shownCell(grid, row, field).isEmpty())
+            return false;
+    }
+    return grid.model()->rowCount() == 0 || !shownCell(grid, 0, field).isEmpty();
 }
 
 std::vector<Change> shownChanges(const ui::DataGrid& grid, const char* productField, const char* unitField) {
@@ -129,17 +162,20 @@ TEST_F(HistoryWindow, ProductQuotasSavedOnTheScreenShowOnTheProductPage) {
             const QString user = QStringLiteral("demo_gerente");
             const QString from = quantityText(before);
             const QString to = quantityText(before + 5);
-            // The parameter log's column and the audit log's cut text tell the same change.
-            EXPECT_TRUE(shows(changes, {changed, {}, "QUANTIDADE", user, from, to}));
-            EXPECT_TRUE(shows(changes, {changed, {}, "Quantidade", user, from, to}));
-            // A product without a row gets one with its quota: the parameter log lists the
-            // insert, the audit log's insert is left out.
-            EXPECT_TRUE(shows(changes, {created, {}, "QUANTIDADE", user, {}, "7"}));
-            EXPECT_FALSE(shows(changes, {created, {}, "Quantidade", user, {}, "7"}));
+            // The parameter log and the audit log both hold the change: it is listed once,
+            // under the field's name, and the weight that followed it is not listed as a
+            // quantity. A product without a row gets one with its quota: the insert shows.
+            EXPECT_EQ(std::ranges::count(changes, Change{changed, {}, "Quantidade", user, from, to}), 1);
+            EXPECT_EQ(std::ranges::count(changes, Change{created, {}, "Quantidade", user, {}, "7"}), 1);
+            EXPECT_TRUE(std::ranges::none_of(changes, [](const Change& each) {
+                return each.field.compare(QStringLiteral("peso"), Qt::CaseInsensitive) == 0;
+            }));
             EXPECT_TRUE(groupsWhole(*history.grdHistoricoProduto, {"LINHA_DESCRICAO", "DESCRICAO"}));
-            EXPECT_FALSE(history.grdHistoricoProduto->model()
-                             ->column(history.grdHistoricoProduto->model()->columnOfField("NOME_CAMPO"))
-                             .visible);
+            EXPECT_TRUE(showsGroupsOnce(*history.grdHistoricoProduto, "LINHA_DESCRICAO"));
+            EXPECT_TRUE(history.grdHistoricoProduto->model()
+                            ->column(history.grdHistoricoProduto->model()->columnOfField("NOME_CAMPO"))
+                            .visible);
+            EXPECT_TRUE(fitsItsWindow(history, *history.grdHistoricoProduto));
         });
     });
 }
@@ -170,7 +206,7 @@ TEST_F(HistoryWindow, RegionAndSectorQuotasPostedOnTheScreenShowOnTheOtherPage) 
             rows.post();
             const Change expected{detail.day().Q_Produto.fieldByName("DESCRICAO").asString(),
                                   rows.fieldByName("NOME").asString(),
-                                  "QUANTIDADE_INICIAL",
+                                  "Quantidade Inicial",
                                   "demo_gerente",
                                   quantityText(before),
                                   quantityText(before + 3)};
@@ -185,6 +221,8 @@ TEST_F(HistoryWindow, RegionAndSectorQuotasPostedOnTheScreenShowOnTheOtherPage) 
                                   expected))
                     << c.caption;
                 EXPECT_TRUE(groupsWhole(*history.grdHistoricoRegiao_e_Setor, {"LINHA_DESCRICAO", "PRODUTO"}));
+                EXPECT_TRUE(showsGroupsOnce(*history.grdHistoricoRegiao_e_Setor, "LINHA_DESCRICAO"));
+                EXPECT_TRUE(fitsItsWindow(history, *history.grdHistoricoRegiao_e_Setor)) << c.caption;
             });
         });
     }

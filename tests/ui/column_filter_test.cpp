@@ -1,0 +1,159 @@
+#include "ui/data_grid.h"
+
+#include <QAbstractItemModelTester>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A shown grid over products: code, description, line, quantity.
+class ColumnFilters : public testing::Test {
+protected:
+    void SetUp() override {
+        table.setFieldDefs({{"CODIGO", db::FieldKind::Number},
+                            {"DESCRICAO", db::FieldKind::String},
+                            {"LINHA", db::FieldKind::String},
+                            {"QUANTIDADE", db::FieldKind::Number}});
+        table.open();
+        const struct {
+            const char* description;
+            const char* line;
+            double quantity;
+        } rows[] = {{"Zebra de chocolate", "Doces", 9}, {"Água mineral", "Bebidas", 100},
+                    {"Polpa de fruta", "Bebidas", 20},  {"Pão francês", "Padaria", 1000},
+                    {"agua de coco", "Bebidas", 3},     {"Pão de queijo", "Padaria", 0}};
+        int code = 1;
+        for (const auto& row : rows) {
+            table.append();
+            table.fieldByName("CODIGO").setFloat(code++);
+            table.fieldByName("DESCRICAO").setValue(QString::fromUtf8(row.description));
+            table.fieldByName("LINHA").setValue(QString::fromUtf8(row.line));
+            table.fieldByName("QUANTIDADE").setFloat(row.quantity);
+            table.post();
+        }
+        table.commitUpdates();
+        QList<ui::GridColumn> columns;
+        for (const char* field : {"CODIGO", "DESCRICAO", "LINHA", "QUANTIDADE"}) {
+            ui::GridColumn column;
+            column.fieldName = field;
+            column.caption = field;
+            column.readOnly = QString(field) != "QUANTIDADE";
+            column.displayFormat = QString(field) == "QUANTIDADE" ? "###,###,##0" : QString();
+            columns.append(column);
+        }
+        grid.bind(table, columns);
+        tester.emplace(grid.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        grid.setColumnFiltersEnabled(true);
+        grid.resize(600, 300);
+        grid.show();
+    }
+
+    QList<int> shownCodes() const {
+        QList<int> codes;
+        grid.forEachRowInDisplayOrder(
+            [&](int position) { codes.append(table.valueAt(position, 0).toInt()); });
+        return codes;
+    }
+
+    db::Dataset table;
+    ui::DataGrid grid;
+    std::optional<QAbstractItemModelTester> tester;
+};
+
+TEST_F(ColumnFilters, TextsSortInTheAlphabetsOrderAndNumbersByValue) {
+    grid.sortBy(1, ui::SortOrder::Ascending);
+    // Accents and case aside: "agua"/"Água" with the A's, "Pão" before "Polpa", "Zebra" last.
+    EXPECT_EQ(shownCodes(), (QList<int>{5, 2, 6, 4, 3, 1}));
+    grid.sortBy(3, ui::SortOrder::Ascending);
+    EXPECT_EQ(shownCodes(), (QList<int>{6, 5, 1, 3, 2, 4}));
+    grid.sortBy(3, ui::SortOrder::Descending);
+    EXPECT_EQ(shownCodes(), (QList<int>{4, 2, 3, 1, 5, 6}));
+}
+
+TEST_F(ColumnFilters, FiltersOfSeveralColumnsCombineAndOneClickClearsThemAll) {
+    struct Case {
+        const char* what;
+        int column;
+        ui::ColumnFilter filter;
+        QList<int> shown;
+    };
+    // Each case adds its filter to those before it.
+    const Case cases[] = {
+        {"a text search finds accented and unaccented spellings", 1, {{}, "AGUA"}, {2, 5}},
+        {"a second column narrows further", 2, {{"Bebidas"}, {}}, {2, 5}},
+        {"values of a number column, as shown", 3, {{"100", "1.000"}, {}}, {2}},
+        {"a filter emptied lets its column's rows back", 3, {}, {2, 5}},
+    };
+    for (const Case& each : cases) {
+        grid.setColumnFilter(each.column, each.filter);
+        EXPECT_EQ(shownCodes(), each.shown) << each.what;
+    }
+    EXPECT_TRUE(grid.filterBar()->isVisible());
+    EXPECT_EQ(grid.filterSummary(), "Filtrado por: DESCRICAO, LINHA (2 de 6 linhas)");
+
+    auto* clear = grid.filterBar()->findChild<QToolButton*>("clearFilters");
+    ASSERT_NE(clear, nullptr);
+    QTest::mouseClick(clear, Qt::LeftButton);
+    EXPECT_EQ(shownCodes(), (QList<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_FALSE(grid.filterBar()->isVisible());
+
+    // Turning the filters off clears them, and a column that does not allow filtering
+    // takes none.
+    grid.setColumnFilter(1, {{}, "pão"});
+    EXPECT_EQ(shownCodes(), (QList<int>{4, 6}));
+    grid.setColumnFiltersEnabled(false);
+    EXPECT_EQ(shownCodes(), (QList<int>{1, 2, 3, 4, 5, 6}));
+    grid.setColumnFilter(1, {{}, "pão"});
+    EXPECT_EQ(shownCodes(), (QList<int>{1, 2, 3, 4, 5, 6}));
+}
+
+TEST_F(ColumnFilters, ThePopupListsTheColumnsValuesAndAppliesTheTicksAndTheSearch) {
+    ui::ColumnFilterPopup* popup = grid.openColumnFilter(2);
+    ASSERT_NE(popup, nullptr);
+    QListWidget* list = popup->valueList();
+    ASSERT_EQ(list->count(), 4); // "(Todos)" and the three lines, sorted
+    EXPECT_EQ(list->item(1)->text(), "Bebidas");
+    EXPECT_EQ(list->item(3)->text(), "Padaria");
+    list->item(0)->setCheckState(Qt::Unchecked);
+    list->item(3)->setCheckState(Qt::Checked);
+    popup->apply();
+    EXPECT_EQ(shownCodes(), (QList<int>{4, 6}));
+
+    popup = grid.openColumnFilter(1);
+    ASSERT_NE(popup, nullptr);
+    QTest::keyClicks(popup->searchEdit(), "queijo");
+    int listed = 0;
+    for (int row = 1; row < popup->valueList()->count(); ++row)
+        listed += popup->valueList()->item(row)->isHidden() ? 0 : 1;
+    EXPECT_EQ(listed, 1);
+    QTest::keyClick(popup->searchEdit(), Qt::Key_Return);
+    EXPECT_EQ(shownCodes(), (QList<int>{6}));
+}
+
+TEST_F(ColumnFilters, TheFiltersNarrowTheViewNotTheRowsAndATypedRowStaysInSight) {
+    grid.setColumnFilter(2, {{"Padaria"}, {}});
+    ASSERT_EQ(shownCodes(), (QList<int>{4, 6}));
+    // Every row is still there, the shown ones first.
+    const std::vector<int> all = grid.positionsShownFirst();
+    EXPECT_EQ(all, (std::vector<int>{3, 5, 0, 1, 2, 4}));
+
+    // A quota typed into a shown row that then fails the filter stays shown until the
+    // filter changes; rows added while filtered are shown too.
+    grid.setColumnFilter(3, {{"1.000", "0"}, {}});
+    ASSERT_EQ(shownCodes(), (QList<int>{4, 6}));
+    ASSERT_TRUE(grid.model()->setData(grid.model()->index(1, 3), 7.0));
+    table.post();
+    EXPECT_EQ(shownCodes(), (QList<int>{4, 6}));
+    table.append();
+    table.fieldByName("CODIGO").setFloat(7);
+    table.post();
+    EXPECT_EQ(shownCodes(), (QList<int>{4, 6, 7}));
+    table.moveTo(0);
+    table.remove(); // a hidden row goes without disturbing the view
+    EXPECT_EQ(shownCodes(), (QList<int>{4, 6, 7}));
+}
+
+} // namespace
