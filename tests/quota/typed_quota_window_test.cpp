@@ -179,6 +179,8 @@ TEST_F(TypedQuotas, ANewDayLeavesTypedQuotasOnTheDayTheyWereTypedOn) {
         detail.B_Novo->click();
         EXPECT_EQ(stored(day, 2), 654);
         EXPECT_NE(detail.day().dayId(), day);
+        // The new day's date is the user's to choose.
+        EXPECT_TRUE(detail.edtData->isEnabled());
         EXPECT_FALSE(detail.day().hasUnsavedQuotas());
         // The new day is kept without a quota typed into it.
         prompts.answers = {Answer::Yes};
@@ -189,6 +191,21 @@ TEST_F(TypedQuotas, ANewDayLeavesTypedQuotasOnTheDayTheyWereTypedOn) {
                            "  join vorta_ven.disponibilidade_venda dv using (id_disponibilidade_venda)"
                            " where dv.codigo_empresa = 1 and dv.data > current_date + 4"),
               "0");
+}
+
+TEST_F(TypedQuotas, AQuotaTypedAndThenHiddenByAColumnFilterIsSavedAllTheSame) {
+    const double day = today(1);
+    onDetailScreen(session, 1, day, [&](Detail& detail) {
+        detail.ckbFiltrosDinamicos->setChecked(true);
+        ASSERT_TRUE(detail.grdProdutos->columnFiltersEnabled());
+        ASSERT_TRUE(typeProductQuota(detail, 2, 432));
+        const int description = detail.grdProdutos->model()->columnOfField(QStringLiteral("DESCRICAO"));
+        detail.grdProdutos->setColumnFilter(description,
+                                            {{}, QStringLiteral("nenhum produto se chama assim")});
+        ASSERT_EQ(detail.grdProdutos->model()->rowCount(), 0);
+        detail.B_Grava->click();
+    });
+    EXPECT_EQ(stored(day, 2), 432);
 }
 
 TEST_F(TypedQuotas, RestoringFromMinimisedWritesNothingAndKeepsTheScreen) {
