@@ -90,6 +90,15 @@ TEST_F(LibraryLifetime, TheSharedLookupDialogsQueryTheHostsSession) {
     TF_PesquisaGlobal5& lookup = *library.F_PesquisaGlobal5;
     testsupport::whenModal([&lookup](QWidget*) { lookup.B_OK->click(); });
     EXPECT_EQ(lookup.Open("select texto from escolha", 1, 1, 1, pgSingle, "").toString(), "só nesta sessão");
+
+    // The multiple-selection lookup accepts its one row as soon as it shows it.
+    ASSERT_NE(library.F_PesquisaGlobal5Report, nullptr);
+    TF_PesquisaGlobal5Report& report = *library.F_PesquisaGlobal5Report;
+    report.parametrosPesquisa.Sql = "select texto from escolha";
+    report.parametrosPesquisa.DefaultField = 1;
+    const std::optional<QStringList> chosen = report.Open();
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, QStringList{"só nesta sessão"});
 }
 
 TEST_F(LibraryLifetime, LibExitTwiceFreesNothingTheSecondTime) {
@@ -97,11 +106,13 @@ TEST_F(LibraryLifetime, LibExitTwiceFreesNothingTheSecondTime) {
     library.DBSync(host.handle());
     QPointer<TF_Erro> errorWindow = library.F_Erro.get();
     const QList<QPointer<QWidget>> lookups{library.F_PesquisaGlobal.get(), library.F_PesquisaGlobal2.get(),
-                                           library.F_PesquisaGlobal5.get()};
+                                           library.F_PesquisaGlobal5.get(),
+                                           library.F_PesquisaGlobal5Report.get()};
+    ASSERT_FALSE(lookups.contains(nullptr));
     library.LibExit();
     EXPECT_EQ(library.F_Erro, nullptr);
     EXPECT_TRUE(library.F_PesquisaGlobal == nullptr && library.F_PesquisaGlobal2 == nullptr &&
-                library.F_PesquisaGlobal5 == nullptr);
+                library.F_PesquisaGlobal5 == nullptr && library.F_PesquisaGlobal5Report == nullptr);
     for (const QPointer<QWidget>& lookup : lookups)
         EXPECT_TRUE(lookup.isNull());
     EXPECT_EQ(library.DataModule_Library, nullptr);
