@@ -79,9 +79,11 @@ void TF_Erro::paintEvent(QPaintEvent* event) {
 
 void TF_Erro::Translate(const std::exception& E) {
     const QString message = QString::fromUtf8(E.what());
-    if (message.contains(QStringLiteral("CTB_ONLINE"), Qt::CaseSensitive))
-        reportAccountingInconsistencies();
-    else
+    if (message.contains(QStringLiteral("CTB_ONLINE"), Qt::CaseSensitive)) {
+        const auto* serverError = dynamic_cast<const db::DatabaseError*>(&E);
+        reportAccountingInconsistencies(serverError ? QString::fromStdString(serverError->detail())
+                                                    : QString());
+    } else
         showLookedUpMessage(message);
 }
 
@@ -97,10 +99,17 @@ void TF_Erro::showLookedUpMessage(const QString& message) {
     exec();
 }
 
-void TF_Erro::reportAccountingInconsistencies() {
+void TF_Erro::reportAccountingInconsistencies(const QString& notes) {
     {
+        // The save that failed has usually rolled its transaction back by now, and its notes
+        // with it: the server writes back those the error carries before moving them.
         db::Query record(database());
-        record.setSql(QStringLiteral("CALL pkg_inconsistencia_contabil.grava_inconsistencia()"));
+        record.setSql(QStringLiteral("CALL pkg_inconsistencia_contabil.grava_inconsistencia(:NOTAS)"));
+        db::Param& notas = record.param(QStringLiteral("NOTAS"));
+        if (notes.isEmpty())
+            notas.setNull();
+        else
+            notas.setText(notes);
         record.execSql();
     }
     // The list is emptied whether or not showing it worked.
