@@ -44,8 +44,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void retranslateUi();
     void showLookedUpMessage(const QString& message);
     // `notes`: the inconsistencies the server handed back with the error, for those a
     // rollback removed before this window ran; empty when the error carries none.
