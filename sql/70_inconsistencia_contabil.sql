@@ -12,11 +12,16 @@
 --   2. the operation is then stopped with
 --        call pkg_inconsistencia_contabil.verifica_inconsistencia();
 --      which, when the session has pending notes, fails with an error whose text holds
---      CTB_ONLINE ("CTB_ONLINE: existem N inconsistências contábeis.").
+--      CTB_ONLINE ("CTB_ONLINE: existem N inconsistências contábeis.") and whose detail
+--      carries the pending notes as a JSON array.
 --
--- On CTB_ONLINE the client's error window calls grava_inconsistencia(), which moves the
--- pending notes into vorta_fis.inconsistencia_contabilizacao, lists that table, and then
--- calls zera_inconsistencia() and deletes the table's rows with a plain DELETE.
+-- When the operation ran inside a transaction, the client rolls it back before its error
+-- window runs, and the notes go with it. The error itself is all that outlives the
+-- rollback, so on CTB_ONLINE the error window hands the error's detail to
+-- grava_inconsistencia(notas), which first writes back the notes that are no longer
+-- pending (none when nothing was rolled back), then moves the pending notes into
+-- vorta_fis.inconsistencia_contabilizacao; the window lists that table, and then calls
+-- zera_inconsistencia() and deletes the table's rows with a plain DELETE.
 --
 -- Both the pending list and the table are private to the session (see 10_sessao.sql):
 -- one user's error window never lists or deletes another user's inconsistencies.
@@ -72,23 +77,51 @@ create procedure pkg_inconsistencia_contabil.verifica_inconsistencia()
 as $$
 declare
     v_pendentes bigint;
+    v_notas text;
 begin
-    select count(*) into v_pendentes
+    select count(*),
+           json_agg(json_build_object('id_inconsistencia', id_inconsistencia, 'codigo_empresa', codigo_empresa,
+                                      'data', data, 'chave', chave, 'especie', especie,
+                                      'documento', documento, 'descricao_erro', descricao_erro)
+                    order by id_inconsistencia)::text
+      into v_pendentes, v_notas
       from vorta_sessao.inconsistencia_pendente
      where sessao = vorta.sessao_atual();
     if v_pendentes = 1 then
-        raise exception 'CTB_ONLINE: existe 1 inconsistência contábil.';
+        raise exception 'CTB_ONLINE: existe 1 inconsistência contábil.' using detail = v_notas;
     elsif v_pendentes > 1 then
-        raise exception 'CTB_ONLINE: existem % inconsistências contábeis.', v_pendentes;
+        raise exception 'CTB_ONLINE: existem % inconsistências contábeis.', v_pendentes using detail = v_notas;
     end if;
 end
 $$;
 
 -- Moves the session's pending inconsistencies into vorta_fis.inconsistencia_contabilizacao.
-create procedure pkg_inconsistencia_contabil.grava_inconsistencia()
-    language sql security definer
+-- p_notas: the detail of the CTB_ONLINE error (verifica_inconsistencia's JSON array); its
+-- notes that are not pending any more (a rollback took them) are pending again first, those
+-- still pending are not doubled. The login is the session's, whatever the text says. A
+-- detail that is not a JSON array (a CTB_ONLINE error raised elsewhere) carries no notes.
+create procedure pkg_inconsistencia_contabil.grava_inconsistencia(p_notas text default null)
+    language plpgsql security definer
     set search_path = pg_catalog, pg_temp
-begin atomic
+as $$
+declare
+    v_notas jsonb;
+begin
+    begin
+        v_notas := p_notas::jsonb;
+    exception when invalid_text_representation then
+        v_notas := null;
+    end;
+    if jsonb_typeof(v_notas) = 'array' then
+        insert into vorta_sessao.inconsistencia_pendente
+            (id_inconsistencia, codigo_empresa, data, chave, especie, documento, descricao_erro)
+        select n.id_inconsistencia, n.codigo_empresa, n.data, n.chave, n.especie, n.documento, n.descricao_erro
+          from jsonb_to_recordset(v_notas) as n(id_inconsistencia numeric, codigo_empresa numeric,
+                                                data timestamp(0), chave numeric, especie text,
+                                                documento text, descricao_erro text)
+         where not exists (select 1 from vorta_sessao.inconsistencia_pendente p
+                            where p.sessao = vorta.sessao_atual() and p.id_inconsistencia = n.id_inconsistencia);
+    end if;
     with movidas as (
         delete from vorta_sessao.inconsistencia_pendente
          where sessao = vorta.sessao_atual()
@@ -97,7 +130,8 @@ begin atomic
         (id_inconsistencia, codigo_empresa, data, chave, especie, documento, descricao_erro, usuario)
     select id_inconsistencia, codigo_empresa, data, chave, especie, documento, descricao_erro, usuario
       from movidas;
-end;
+end
+$$;
 
 -- Clears the session's pending inconsistencies.
 create procedure pkg_inconsistencia_contabil.zera_inconsistencia()

@@ -1,5 +1,6 @@
 #include "inconsistency_report.h"
 
+#include <QCoreApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -13,7 +14,17 @@
 
 namespace accounting {
 
+QString InconsistencyReport::title() {
+    return QCoreApplication::translate("accounting::InconsistencyReport",
+                                       "Relação Inconsistências Contabilização");
+}
+
 namespace {
+
+// The printout's texts follow the language of the windows.
+QString text(const char* source) {
+    return QCoreApplication::translate("accounting::InconsistencyReport", source);
+}
 
 // Measures in millimetres, as the report was laid out.
 constexpr double kHeaderHeight = 38.1;
@@ -30,9 +41,12 @@ struct Column {
 
 // Empresa, Data, Chave, Espécie, Documento, Descrição across the 197.4 mm of printable width.
 const Column kColumns[] = {
-    {"Empresa", 0, 16, Qt::AlignRight},   {"Data", 18, 30, Qt::AlignLeft},
-    {"Chave", 50, 16, Qt::AlignRight},    {"Espécie", 68, 26, Qt::AlignLeft},
-    {"Documento", 96, 30, Qt::AlignLeft}, {"Descrição", 128, 69.3, Qt::AlignLeft},
+    {QT_TRANSLATE_NOOP("accounting::InconsistencyReport", "Empresa"), 0, 16, Qt::AlignRight},
+    {QT_TRANSLATE_NOOP("accounting::InconsistencyReport", "Data"), 18, 30, Qt::AlignLeft},
+    {QT_TRANSLATE_NOOP("accounting::InconsistencyReport", "Chave"), 50, 16, Qt::AlignRight},
+    {QT_TRANSLATE_NOOP("accounting::InconsistencyReport", "Espécie"), 68, 26, Qt::AlignLeft},
+    {QT_TRANSLATE_NOOP("accounting::InconsistencyReport", "Documento"), 96, 30, Qt::AlignLeft},
+    {QT_TRANSLATE_NOOP("accounting::InconsistencyReport", "Descrição"), 128, 69.3, Qt::AlignLeft},
 };
 
 QFont arial(double points, bool bold = false, bool italic = false) {
@@ -144,14 +158,14 @@ void InconsistencyReport::paint(QPainter& painter, QPagedPaintDevice& device) co
         painter.drawLine(QPointF(0, mm(9)), QPointF(width, mm(9)));
         painter.setFont(arial(9, false, true));
         painter.drawText(QRectF(0, mm(11), width, mm(6)), Qt::AlignLeft | Qt::AlignVCenter,
-                         QStringLiteral("Empresa: ") + header_.empresa);
+                         text("Empresa: ") + header_.empresa);
         painter.drawText(QRectF(0, mm(18), width, mm(6)), Qt::AlignLeft | Qt::AlignVCenter,
-                         QStringLiteral("Período: ") + header_.periodo);
+                         text("Período: ") + header_.periodo);
         painter.drawLine(QPointF(0, mm(28)), QPointF(width, mm(28)));
         painter.setFont(arial(8));
         for (const Column& column : kColumns)
             painter.drawText(QRectF(mm(column.left), mm(29), mm(column.width), mm(6)),
-                             column.alignment | Qt::AlignVCenter, QString::fromUtf8(column.title));
+                             column.alignment | Qt::AlignVCenter, text(column.title));
         painter.drawLine(QPointF(0, mm(36)), QPointF(width, mm(36)));
 
         // Detail.
@@ -181,10 +195,8 @@ void InconsistencyReport::paint(QPainter& painter, QPagedPaintDevice& device) co
         painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter,
                          QStringLiteral("Vorta - Sistemas Corporativos - RB"));
         painter.drawText(footer, Qt::AlignHCenter | Qt::AlignVCenter,
-                         QStringLiteral("Emissão: ") +
-                             header_.emissao.toString(QStringLiteral("dd/MM/yyyy")));
-        painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter,
-                         QStringLiteral("Pag.: %1").arg(pageIndex + 1));
+                         text("Emissão: ") + header_.emissao.toString(QStringLiteral("dd/MM/yyyy")));
+        painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter, text("Pag.: %1").arg(pageIndex + 1));
     }
 }
 

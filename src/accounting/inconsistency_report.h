@@ -44,7 +44,7 @@ public:
     // Asks for a printer (or a PDF file when there is none) and prints.
     void print() const;
 
-    static QString title() { return QStringLiteral("Relação Inconsistências Contabilização"); }
+    static QString title();
 
 private:
     void paint(QPainter& painter, QPagedPaintDevice& device) const;

@@ -32,6 +32,15 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     auto* layout = new QVBoxLayout(content());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(cxGrid1);
+    cxGrid1->bind(Q_Inconsistencia, columns());
+    cxGrid1->setFooter([](const db::Dataset& rows) {
+        return db::formatNumber(rows.isActive() ? rows.recordCount() : 0, QStringLiteral("Total:,0"));
+    });
+    retranslateUi();
+    FormCreate();
+}
+
+QList<ui::GridColumn> TF_ProcessarContabilizacaoInconsistencia::columns() const {
     auto column = [](const char* field, const QString& caption, int width, Qt::Alignment alignment) {
         ui::GridColumn gridColumn;
         gridColumn.name = QStringLiteral("cxGrid1DBTableView1") + QLatin1String(field);
@@ -41,24 +50,22 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
         gridColumn.alignment = alignment | Qt::AlignVCenter;
         return gridColumn;
     };
-    cxGrid1->bind(Q_Inconsistencia, {column("CODIGO_EMPRESA", tr("Empresa"), 76, Qt::AlignRight),
-                                     column("DATA", tr("Data"), 74, Qt::AlignLeft),
-                                     column("CHAVE", tr("Chave"), 69, Qt::AlignRight),
-                                     column("ESPECIE", tr("Espécie"), 126, Qt::AlignLeft),
-                                     column("DOCUMENTO", tr("Documento"), 146, Qt::AlignLeft),
-                                     column("DESCRICAO", tr("Descrição"), 300, Qt::AlignLeft)});
-    cxGrid1->setFooter([](const db::Dataset& rows) {
-        return db::formatNumber(rows.isActive() ? rows.recordCount() : 0, QStringLiteral("Total:,0"));
-    });
-    retranslateUi();
-    FormCreate();
+    return {column("CODIGO_EMPRESA", tr("Empresa"), 76, Qt::AlignRight),
+            column("DATA", tr("Data"), 74, Qt::AlignLeft),
+            column("CHAVE", tr("Chave"), 69, Qt::AlignRight),
+            column("ESPECIE", tr("Espécie"), 126, Qt::AlignLeft),
+            column("DOCUMENTO", tr("Documento"), 146, Qt::AlignLeft),
+            column("DESCRICAO", tr("Descrição"), 300, Qt::AlignLeft)};
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::retranslateUi() {
     TF_Single_Form5::retranslateUi();
     setWindowTitle(tr("Inconsistências Contábeis"));
     B_Imprime->setText(tr("&Imprime"));
-    B_Imprime->setToolTip(QStringLiteral("Imprimir o relatório"));
+    B_Imprime->setToolTip(tr("Imprimir o relatório"));
+    // Before the grid is bound (the base's construction), there are no columns to name.
+    if (cxGrid1->model())
+        cxGrid1->setColumns(columns());
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate() {
@@ -66,7 +73,7 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate() {
     db::Connection& database = dataModule_.Database1;
     sEmpresaContabil = NomeEmpresa(database, EmpresaAtual(database).toDouble());
     const QString today = DataServidor(database).toString(QStringLiteral("dd/MM/yyyy"));
-    sPeriodoContabil = today + QStringLiteral(" a ") + today;
+    sPeriodoContabil = today + tr(" a ") + today;
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint(accounting::ReportHeader& header) const {

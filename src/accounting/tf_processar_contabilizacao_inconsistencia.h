@@ -32,5 +32,7 @@ protected:
     void retranslateUi() override;
 
 private:
+    QList<ui::GridColumn> columns() const;
+
     TDataModule_Library& dataModule_;
 };

@@ -20,7 +20,8 @@ void checkResult(PGconn* connection, const PGresult* result) {
         return;
     default: {
         const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
-        throw DatabaseError(trimmed(PQresultErrorMessage(result)), state ? state : "");
+        const char* detail = PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL);
+        throw DatabaseError(trimmed(PQresultErrorMessage(result)), state ? state : "", detail ? detail : "");
     }
     }
 }

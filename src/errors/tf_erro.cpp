@@ -15,7 +15,6 @@ TF_Erro::TF_Erro(QWidget* parent)
       SpeedButton1(new QToolButton(this)), Image2(new QLabel(this)), Memo1(new QPlainTextEdit(this)),
       PopupMenu1(new QMenu(this)) {
     setObjectName(QStringLiteral("F_Erro"));
-    setWindowTitle(tr("Mensagem"));
     setFixedSize(479, 208);
     setModal(true);
     QPalette white = palette();
@@ -34,7 +33,6 @@ TF_Erro::TF_Erro(QWidget* parent)
 
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setGeometry(270, 169, 100, 25);
-    SpeedButton1->setText(tr("&OK"));
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->setCursor(Qt::PointingHandCursor);
     SpeedButton1->setStyleSheet(QStringLiteral("QToolButton { font-weight: bold; color: navy; }"));
@@ -50,16 +48,30 @@ TF_Erro::TF_Erro(QWidget* parent)
             [this](const QPoint& at) { PopupMenu1->popup(Memo1->mapToGlobal(at)); });
 
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Copiarinformaestcnicas1 = PopupMenu1->addAction(tr("Copiar informações técnicas"));
+    Copiarinformaestcnicas1 = PopupMenu1->addAction(QString());
     Copiarinformaestcnicas1->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
     connect(Copiarinformaestcnicas1, &QAction::triggered, this,
             ui::guard([this] { Copiarinformaestcnicas1Click(); }));
-    Fechar1 = PopupMenu1->addAction(tr("Fechar"));
+    Fechar1 = PopupMenu1->addAction(QString());
     Fechar1->setObjectName(QStringLiteral("Fechar1"));
     Fechar1->setShortcut(Qt::Key_Return);
     Fechar1->setShortcutContext(Qt::WindowShortcut);
     addAction(Fechar1);
     connect(Fechar1, &QAction::triggered, this, ui::guard([this] { SpeedButton1Click(); }));
+    retranslateUi();
+}
+
+void TF_Erro::retranslateUi() {
+    setWindowTitle(tr("Mensagem"));
+    SpeedButton1->setText(tr("&OK"));
+    Copiarinformaestcnicas1->setText(tr("Copiar informações técnicas"));
+    Fechar1->setText(tr("Fechar"));
+}
+
+void TF_Erro::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 db::Connection& TF_Erro::database() const {
@@ -79,9 +91,11 @@ void TF_Erro::paintEvent(QPaintEvent* event) {
 
 void TF_Erro::Translate(const std::exception& E) {
     const QString message = QString::fromUtf8(E.what());
-    if (message.contains(QStringLiteral("CTB_ONLINE"), Qt::CaseSensitive))
-        reportAccountingInconsistencies();
-    else
+    if (message.contains(QStringLiteral("CTB_ONLINE"), Qt::CaseSensitive)) {
+        const auto* serverError = dynamic_cast<const db::DatabaseError*>(&E);
+        reportAccountingInconsistencies(serverError ? QString::fromStdString(serverError->detail())
+                                                    : QString());
+    } else
         showLookedUpMessage(message);
 }
 
@@ -97,10 +111,17 @@ void TF_Erro::showLookedUpMessage(const QString& message) {
     exec();
 }
 
-void TF_Erro::reportAccountingInconsistencies() {
+void TF_Erro::reportAccountingInconsistencies(const QString& notes) {
     {
+        // The save that failed has usually rolled its transaction back by now, and its notes
+        // with it: the server writes back those the error carries before moving them.
         db::Query record(database());
-        record.setSql(QStringLiteral("CALL pkg_inconsistencia_contabil.grava_inconsistencia()"));
+        record.setSql(QStringLiteral("CALL pkg_inconsistencia_contabil.grava_inconsistencia(:NOTAS)"));
+        db::Param& notas = record.param(QStringLiteral("NOTAS"));
+        if (notes.isEmpty())
+            notas.setNull();
+        else
+            notas.setText(notes);
         record.execSql();
     }
     // The list is emptied whether or not showing it worked.

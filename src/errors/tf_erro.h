@@ -44,10 +44,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void retranslateUi();
     void showLookedUpMessage(const QString& message);
-    void reportAccountingInconsistencies();
+    // `notes`: the inconsistencies the server handed back with the error, for those a
+    // rollback removed before this window ran; empty when the error carries none.
+    void reportAccountingInconsistencies(const QString& notes);
     db::Connection& database() const;
 
     db::Connection* database_ = nullptr;

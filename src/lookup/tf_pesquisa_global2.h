@@ -21,6 +21,7 @@ public:
 
 protected:
     QAbstractButton* searchButton() const override;
+    void runSearch() override { B_PesquisaClick(); }
     bool showsRowid() const override { return true; }
     void retranslateUi() override;
 };

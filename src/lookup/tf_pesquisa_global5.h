@@ -23,6 +23,7 @@ public:
 
 protected:
     QAbstractButton* searchButton() const override { return B_Localiza; }
+    void runSearch() override { B_LocalizaClick(); }
     bool showsRowid() const override { return false; }
     void retranslateUi() override;
 };

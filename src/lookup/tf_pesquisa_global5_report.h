@@ -70,6 +70,7 @@ public:
 
 protected:
     QAbstractButton* searchButton() const override { return B_Localiza; }
+    void runSearch() override { B_LocalizaClick(); }
     void FormShow() override;
     void gridDoubleClicked() override;
     void done(int result) override;

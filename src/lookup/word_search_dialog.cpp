@@ -117,11 +117,11 @@ void WordSearchDialog::searchQuery() {
 }
 
 void WordSearchDialog::Pesquisar1Click() {
-    searchButton()->click();
+    runSearch();
 }
 
 void WordSearchDialog::Localizar1Click() {
-    searchButton()->click();
+    runSearch();
     grid()->view()->setFocus();
 }
 

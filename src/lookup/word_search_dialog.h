@@ -39,8 +39,11 @@ public:
     int Tag = 0;
 
 protected:
-    // The button a search clicks.
+    // The search button, shown while the search panel is offered.
     virtual QAbstractButton* searchButton() const = 0;
+    // The search itself, which F3 and Enter in the search text run whether or not the
+    // search button is enabled: an emptied text searches again and brings every row back.
+    virtual void runSearch() = 0;
     // The lines with the search line of the field, operator, case option and text shown.
     QStringList withSearchOf(const QStringList& lines) const;
     // Puts the search line into the query's statement and reopens the query.

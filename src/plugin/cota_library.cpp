@@ -21,6 +21,7 @@ CotaLibrary::~CotaLibrary() {
         (void)F_PesquisaGlobal.release();
         (void)F_PesquisaGlobal2.release();
         (void)F_PesquisaGlobal5.release();
+        (void)F_PesquisaGlobal5Report.release();
         (void)F_Erro.release();
         (void)DataModule_Library.release();
     }
@@ -36,6 +37,7 @@ void CotaLibrary::load() {
     F_PesquisaGlobal = std::make_unique<TF_PesquisaGlobal>(database);
     F_PesquisaGlobal2 = std::make_unique<TF_PesquisaGlobal2>(database);
     F_PesquisaGlobal5 = std::make_unique<TF_PesquisaGlobal5>(database);
+    F_PesquisaGlobal5Report = std::make_unique<TF_PesquisaGlobal5Report>(database);
     F_Erro = std::make_unique<TF_Erro>();
     F_Erro->setDatabase(&DataModule_Library->Database1);
     F_Erro->MostraInconsistencias = [this] { showAccountingInconsistencies(); };
@@ -84,6 +86,7 @@ void CotaLibrary::LibExit() {
     F_PesquisaGlobal.reset();
     F_PesquisaGlobal2.reset();
     F_PesquisaGlobal5.reset();
+    F_PesquisaGlobal5Report.reset();
     F_Erro.reset();
     DataModule_Library.reset();
 }

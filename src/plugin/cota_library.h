@@ -5,6 +5,7 @@
 #include "lookup/tf_pesquisa_global.h"
 #include "lookup/tf_pesquisa_global2.h"
 #include "lookup/tf_pesquisa_global5.h"
+#include "lookup/tf_pesquisa_global5_report.h"
 #include "quota/tf_cota_estoque_comercial.h"
 
 #include <QDateTime>
@@ -44,6 +45,8 @@ public:
     std::unique_ptr<TF_PesquisaGlobal> F_PesquisaGlobal;
     std::unique_ptr<TF_PesquisaGlobal2> F_PesquisaGlobal2;
     std::unique_ptr<TF_PesquisaGlobal5> F_PesquisaGlobal5;
+    // The multiple-selection lookup of report filters.
+    std::unique_ptr<TF_PesquisaGlobal5Report> F_PesquisaGlobal5Report;
     std::unique_ptr<TF_Erro> F_Erro;
     std::unique_ptr<TDataModule_Library> DataModule_Library;
     // The latest calendar opened.

@@ -1,16 +1,39 @@
 #include "quota_statements.h"
 
+#include <QCoreApplication>
+
 namespace quota {
+
+namespace {
+
+// "CASE EXTRACT(DOW FROM D.DATA) WHEN 0 THEN 'Domingo' ... END" with the names translated.
+// The names are this program's own texts; the session keeps standard_conforming_strings on,
+// so doubling the quotes is the whole quoting they need.
+QString weekdayNames() {
+    static const char* const kNames[] = {QT_TRANSLATE_NOOP("quota::Weekdays", "Domingo"),
+                                         QT_TRANSLATE_NOOP("quota::Weekdays", "Segunda-Feira"),
+                                         QT_TRANSLATE_NOOP("quota::Weekdays", "Terça-Feira"),
+                                         QT_TRANSLATE_NOOP("quota::Weekdays", "Quarta-Feira"),
+                                         QT_TRANSLATE_NOOP("quota::Weekdays", "Quinta-Feira"),
+                                         QT_TRANSLATE_NOOP("quota::Weekdays", "Sexta-Feira"),
+                                         QT_TRANSLATE_NOOP("quota::Weekdays", "Sábado")};
+    QString names = QStringLiteral("       CASE EXTRACT(DOW FROM D.DATA)");
+    for (int day = 0; day < 7; ++day) {
+        QString name = QCoreApplication::translate("quota::Weekdays", kNames[day]);
+        name.replace(u'\'', QStringLiteral("''"));
+        names += QStringLiteral(" WHEN %1 THEN '%2'").arg(day).arg(name);
+    }
+    return names + QStringLiteral(" END \"Dia_Semana\",");
+}
+
+} // namespace
 
 QStringList calendarList() {
     return {
         "SELECT * FROM(",
         "SELECT D.ID_DISPONIBILIDADE_VENDA \"Código\",",
         "       D.DATA \"Data\",",
-        "       CASE EXTRACT(DOW FROM D.DATA)",
-        "         WHEN 0 THEN 'Domingo' WHEN 1 THEN 'Segunda-Feira' WHEN 2 THEN 'Terça-Feira'",
-        "         WHEN 3 THEN 'Quarta-Feira' WHEN 4 THEN 'Quinta-Feira' WHEN 5 THEN 'Sexta-Feira'",
-        "         WHEN 6 THEN 'Sábado' END \"Dia_Semana\",",
+        weekdayNames(),
         "       D.CODIGO_EMPRESA \"Empresa\",",
         "       COUNT(CF.ID_CAMPANHA_FIFO) OVER () EXISTE_CAMPANHA,",
         "       D.ID_CAMPANHA_FIFO,",

@@ -9,6 +9,7 @@ namespace quota {
 // The days of one company in a period (CODIGO_EMPRESA, DATA_INICIAL, DATA_FINAL), with the
 // weekday name and the day's campaign; EXISTE_CAMPANHA counts the listed days whose
 // campaign covers them. Wrapped in an outer select so sorting and filtering can follow.
+// The weekday names are those of the language active when the statement is built.
 QStringList calendarList();
 
 // The cached writes of the calendar's day rows (`:Código`, `:Data`, `:EMPRESA`, `:OLD_Código`).

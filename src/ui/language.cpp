@@ -1,6 +1,8 @@
 #include "language.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QLibraryInfo>
 
 // The translations are embedded in this static library; a static library's resources are
 // registered only when something asks for them.
@@ -15,8 +17,9 @@ Language::Language(QObject* parent) : QObject(parent) {
 }
 
 Language::~Language() {
-    if (translator_)
-        QCoreApplication::removeTranslator(translator_.get());
+    for (QTranslator* translator : {translator_.get(), qtTranslator_.get()})
+        if (translator)
+            QCoreApplication::removeTranslator(translator);
 }
 
 int Language::fromParameter(const QString& value) {
@@ -25,27 +28,38 @@ int Language::fromParameter(const QString& value) {
     return ok ? number : Portuguese;
 }
 
+std::unique_ptr<QTranslator> Language::installed(const QString& file) {
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(file))
+        return nullptr;
+    QCoreApplication::installTranslator(translator.get());
+    return translator;
+}
+
 void Language::setActive(int language) {
     if (language != Spanish && language != English)
         language = Portuguese;
-    if (translator_) {
-        QCoreApplication::removeTranslator(translator_.get());
-        translator_.reset();
+    for (std::unique_ptr<QTranslator>* translator : {&translator_, &qtTranslator_}) {
+        if (*translator) {
+            QCoreApplication::removeTranslator(translator->get());
+            translator->reset();
+        }
     }
     active_ = language;
-    if (language == Portuguese) {
-        // No translator: the texts are written in Portuguese. Windows still hear of the change.
+    // Qt's texts are English as written, so Portuguese needs Qt's translation as well. A
+    // system without Qt's translations keeps them in English.
+    const QString qtFile = language == Spanish   ? QStringLiteral("qtbase_es.qm")
+                           : language == English ? QStringLiteral("qtbase_en.qm")
+                                                 : QStringLiteral("qtbase_pt_BR.qm");
+    qtTranslator_ = installed(QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath)).filePath(qtFile));
+    // Ours: no translator for Portuguese, the texts are written in it.
+    if (language != Portuguese)
+        translator_ = installed(language == Spanish ? QStringLiteral(":/translations/cota_es.qm")
+                                                    : QStringLiteral(":/translations/cota_en.qm"));
+    if (!translator_ && !qtTranslator_) {
+        // Nothing installed: windows still hear of the change.
         QEvent change(QEvent::LanguageChange);
         QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
-        retranslateNow();
-        return;
-    }
-    auto translator = std::make_unique<QTranslator>();
-    const QString file = language == Spanish ? QStringLiteral(":/translations/cota_es.qm")
-                                             : QStringLiteral(":/translations/cota_en.qm");
-    if (translator->load(file)) {
-        QCoreApplication::installTranslator(translator.get());
-        translator_ = std::move(translator);
     }
     retranslateNow();
 }

@@ -8,7 +8,9 @@ namespace ui {
 
 // The language dispatcher: 1 Portuguese (the texts as written), 2 Spanish, 3 English.
 // Changing the active language installs the matching translator in the application, and
-// Qt sends every window a LanguageChange event on which it retranslates itself.
+// Qt sends every window a LanguageChange event on which it retranslates itself. Qt's own
+// texts (standard buttons, file dialogs, the edit menus of text fields) follow too, through
+// Qt's translation of the language when the system has it installed.
 class Language : public QObject {
     Q_OBJECT
 public:
@@ -26,8 +28,12 @@ public:
 private:
     static void retranslateNow();
 
+    // Loads and installs `file`; a translator that cannot be loaded is left out.
+    static std::unique_ptr<QTranslator> installed(const QString& file);
+
     int active_ = Portuguese;
     std::unique_ptr<QTranslator> translator_;
+    std::unique_ptr<QTranslator> qtTranslator_;
 };
 
 } // namespace ui

@@ -1,6 +1,7 @@
 #include "accounting/tf_processar_contabilizacao_inconsistencia.h"
 #include "db/database_error.h"
 #include "db/query.h"
+#include "db/transaction.h"
 #include "gui_support.h"
 #include "plugin/cota_library.h"
 #include "test_database.h"
@@ -103,6 +104,40 @@ TEST_F(ErrorWindow, AnAccountingInconsistencyIsListedAndThenCleared) {
     EXPECT_EQ(library.F_Erro->sMensagemTecnica, "");
 }
 
+// As a save does: the inconsistencies are noted and raised inside a transaction, whose guard
+// rolls it back, notes included, before the error reaches the window. The window still lists
+// them, and nothing is left pending or listed afterwards.
+TEST_F(ErrorWindow, TheInconsistenciesOfARolledBackTransactionAreListed) {
+    db::Connection& database1 = library.DataModule_Library->Database1;
+    QStringList shown;
+    whenModal([&](QWidget* window) {
+        auto* list = qobject_cast<TF_ProcessarContabilizacaoInconsistencia*>(window);
+        ASSERT_NE(list, nullptr);
+        for (list->Q_Inconsistencia.first(); !list->Q_Inconsistencia.eof(); list->Q_Inconsistencia.next())
+            shown.append(list->Q_Inconsistencia.fieldByName("ESPECIE").asString() + ": " +
+                         list->Q_Inconsistencia.fieldByName("DESCRICAO").asString());
+        list->B_Sair->click();
+    });
+    ui::guarded([&] {
+        db::Transaction transaction(database1);
+        db::Query query(database1);
+        query.setSql(
+            "call pkg_inconsistencia_contabil.registra_inconsistencia(1, 'NF', 'Conta ''1.1'' ausente')");
+        query.execSql();
+        query.setSql(
+            "call pkg_inconsistencia_contabil.registra_inconsistencia(1, 'CTE', 'Sem centro de custo')");
+        query.execSql();
+        query.setSql("call pkg_inconsistencia_contabil.verifica_inconsistencia()");
+        query.execSql();
+        transaction.commit();
+    });
+    EXPECT_FALSE(database1.inTransaction());
+    EXPECT_EQ(shown, (QStringList{"CTE: Sem centro de custo", "NF: Conta '1.1' ausente"}));
+    EXPECT_EQ(host.scalar("select count(*) from vorta_fis.inconsistencia_contabilizacao"), "0");
+    host.exec("call pkg_inconsistencia_contabil.verifica_inconsistencia()"); // nothing pending
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
 TEST_F(ErrorWindow, WithoutRowsTheAccountingPathShowsNothing) {
     bool anyWindow = false;
     whenModal([&](QWidget* window) {
@@ -110,6 +145,9 @@ TEST_F(ErrorWindow, WithoutRowsTheAccountingPathShowsNothing) {
         window->close();
     });
     failInAHandler("do $$ begin raise exception 'CTB_ONLINE: contabilização recusada'; end $$");
+    // A detail that is not the server's list of notes carries none.
+    failInAHandler("do $$ begin raise exception 'CTB_ONLINE: contabilização recusada'"
+                   " using detail = 'Lote 12 sem conta'; end $$");
     QApplication::processEvents();
     EXPECT_FALSE(anyWindow);
     EXPECT_EQ(host.scalar("select count(*) from vorta_fis.inconsistencia_contabilizacao"), "0");

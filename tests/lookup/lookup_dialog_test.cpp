@@ -1,12 +1,16 @@
 #include "lookup/tf_pesquisa_global.h"
 #include "lookup/tf_pesquisa_global2.h"
 #include "lookup/tf_pesquisa_global5.h"
+#include "lookup/tf_pesquisa_global5_report.h"
 #include "lookup_fixture.h"
 #include "ui/language.h"
 
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <QTest>
+#include <functional>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -187,6 +191,49 @@ TEST_F(WrappedLookup, EnterInTheSearchTextSearchesAndMovesToTheGridWhereEnterAcc
     EXPECT_EQ(dialog.Open(kRegions, 2, 1, 1, pgWordSearch).toInt(), 2);
     EXPECT_EQ(found, QStringList{"Curitiba"});
     EXPECT_TRUE(gridFocused);
+}
+
+// Emptying the search text disables the search button, yet Enter in the text and F3 still
+// search: every row comes back, in the single-selection dialog and in the report dialog.
+TEST_F(WrappedLookup, AnEmptiedSearchTextBringsEveryRowBackOnEnterAndF3) {
+    const int all = std::stoi(host.scalar("select count(*) from (" + kProducts.toStdString() + ") p"));
+    const std::pair<const char*, std::function<void(lookup::WordSearchDialog&)>> keys[] = {
+        {"Enter", [](lookup::WordSearchDialog& d) { QTest::keyClick(d.Word_Search, Qt::Key_Return); }},
+        {"F3", [](lookup::WordSearchDialog& d) { d.Pesquisar1->trigger(); }},
+    };
+    for (const auto& [key, press] : keys) {
+        // Narrows to several rows, empties the text and presses the key; gives the row counts.
+        const auto narrowThenEmpty = [&press](lookup::WordSearchDialog& dialog, QAbstractButton* button) {
+            search(dialog, button, "codigo_produto", "Iniciado", dialog.RadioMaiuscula, "101");
+            const int narrowed = dialog.Query.recordCount();
+            dialog.Word_Search->clear();
+            EXPECT_FALSE(button->isEnabled());
+            press(dialog);
+            return std::make_pair(narrowed, dialog.Query.recordCount());
+        };
+
+        TF_PesquisaGlobal5 single(connection);
+        std::pair<int, int> counts;
+        testsupport::whenModal([&](QWidget*) {
+            counts = narrowThenEmpty(single, single.B_Localiza);
+            single.B_Cancela->click();
+        });
+        single.Open(kProducts, 2, 1, 1, pgWordSearch, "");
+        EXPECT_GT(counts.first, 1) << key;
+        EXPECT_LT(counts.first, all) << key;
+        EXPECT_EQ(counts.second, all) << key;
+
+        TF_PesquisaGlobal5Report report(connection);
+        report.parametrosPesquisa.Sql = kProducts;
+        report.parametrosPesquisa.DefaultField = 1;
+        testsupport::whenModal([&](QWidget*) {
+            counts = narrowThenEmpty(report, report.B_Localiza);
+            report.B_Cancela->click();
+        });
+        report.Open();
+        EXPECT_GT(counts.first, 1) << key;
+        EXPECT_EQ(counts.second, all) << key;
+    }
 }
 
 class ParameterLookup : public LookupTest {

@@ -1,13 +1,22 @@
+#include "accounting/tf_processar_contabilizacao_inconsistencia.h"
 #include "db/query.h"
+#include "framework/tf_filtro_global2.h"
 #include "framework/tf_single_form5.h"
 #include "gui_support.h"
 #include "plugin/cota_library.h"
+#include "quota/quota_statements.h"
 #include "test_database.h"
 #include "ui/prompts.h"
 
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <array>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -90,6 +99,15 @@ TEST_F(LibraryLifetime, TheSharedLookupDialogsQueryTheHostsSession) {
     TF_PesquisaGlobal5& lookup = *library.F_PesquisaGlobal5;
     testsupport::whenModal([&lookup](QWidget*) { lookup.B_OK->click(); });
     EXPECT_EQ(lookup.Open("select texto from escolha", 1, 1, 1, pgSingle, "").toString(), "só nesta sessão");
+
+    // The multiple-selection lookup accepts its one row as soon as it shows it.
+    ASSERT_NE(library.F_PesquisaGlobal5Report, nullptr);
+    TF_PesquisaGlobal5Report& report = *library.F_PesquisaGlobal5Report;
+    report.parametrosPesquisa.Sql = "select texto from escolha";
+    report.parametrosPesquisa.DefaultField = 1;
+    const std::optional<QStringList> chosen = report.Open();
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, QStringList{"só nesta sessão"});
 }
 
 TEST_F(LibraryLifetime, LibExitTwiceFreesNothingTheSecondTime) {
@@ -97,11 +115,13 @@ TEST_F(LibraryLifetime, LibExitTwiceFreesNothingTheSecondTime) {
     library.DBSync(host.handle());
     QPointer<TF_Erro> errorWindow = library.F_Erro.get();
     const QList<QPointer<QWidget>> lookups{library.F_PesquisaGlobal.get(), library.F_PesquisaGlobal2.get(),
-                                           library.F_PesquisaGlobal5.get()};
+                                           library.F_PesquisaGlobal5.get(),
+                                           library.F_PesquisaGlobal5Report.get()};
+    ASSERT_FALSE(lookups.contains(nullptr));
     library.LibExit();
     EXPECT_EQ(library.F_Erro, nullptr);
     EXPECT_TRUE(library.F_PesquisaGlobal == nullptr && library.F_PesquisaGlobal2 == nullptr &&
-                library.F_PesquisaGlobal5 == nullptr);
+                library.F_PesquisaGlobal5 == nullptr && library.F_PesquisaGlobal5Report == nullptr);
     for (const QPointer<QWidget>& lookup : lookups)
         EXPECT_TRUE(lookup.isNull());
     EXPECT_EQ(library.DataModule_Library, nullptr);
@@ -110,6 +130,82 @@ TEST_F(LibraryLifetime, LibExitTwiceFreesNothingTheSecondTime) {
     EXPECT_EQ(library.F_Erro, nullptr);
     EXPECT_EQ(PQstatus(host.handle()), CONNECTION_OK); // the host's session outlives the library
     EXPECT_EQ(host.scalar("select 1"), "1");
+}
+
+struct QtTextsCase {
+    const char* parameter;
+    const char* saveButton;
+    const char* cutAction;
+    const char* closeItem;
+    const char* filterField;
+    const char* accountingDate;
+    // Sunday to Saturday.
+    std::array<const char*, 7> weekdays;
+};
+
+// Qt's own buttons and menus, the windows built before the language changed, and the weekday
+// names of the calendar's list, in each language, Portuguese included.
+TEST_F(LibraryLifetime, QtsOwnTextsWeekdaysAndEveryWindowFollowTheLanguage) {
+    writeParameters(host, "3");
+    library.load();
+    library.DBSync(host.handle());
+    db::Connection& database1 = library.DataModule_Library->Database1;
+    TF_FiltroGlobal2 filter;
+    TF_ProcessarContabilizacaoInconsistencia accounting(*library.DataModule_Library);
+    QDialogButtonBox buttons(QDialogButtonBox::Save);
+    QLineEdit edit;
+    const std::string company =
+        host.scalar("select min(codigo_empresa) from vorta_ven.disponibilidade_venda");
+    for (const QtTextsCase& c :
+         {QtTextsCase{"1",
+                      "Salvar",
+                      "Recor&tar",
+                      "Fechar",
+                      "Campo",
+                      "Data",
+                      {"Domingo", "Segunda-Feira", "Terça-Feira", "Quarta-Feira", "Quinta-Feira",
+                       "Sexta-Feira", "Sábado"}},
+          QtTextsCase{"2",
+                      "Guardar",
+                      "Cor&tar",
+                      "Cerrar",
+                      "Campo",
+                      "Fecha",
+                      {"Domingo", "Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado"}},
+          QtTextsCase{"3",
+                      "Save",
+                      "Cu&t",
+                      "Close",
+                      "Field",
+                      "Date",
+                      {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"}}}) {
+        writeParameters(host, c.parameter);
+        library.DBSync(host.handle());
+        EXPECT_EQ(buttons.button(QDialogButtonBox::Save)->text(), c.saveButton) << c.parameter;
+        const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        // Each item's text is its caption, then a tab and its shortcut.
+        QStringList items;
+        for (const QAction* action : menu->actions())
+            items.append(action->text().section(u'\t', 0, 0));
+        EXPECT_TRUE(items.contains(c.cutAction)) << c.parameter << ": " << items.join(", ").toStdString();
+        EXPECT_EQ(library.F_Erro->Fechar1->text(), c.closeItem) << c.parameter;
+        EXPECT_EQ(filter.Label1->text(), c.filterField) << c.parameter;
+        EXPECT_EQ(accounting.cxGrid1->model()->headerData(1, Qt::Horizontal).toString(), c.accountingDate)
+            << c.parameter;
+
+        db::Query days(database1);
+        days.setSql(quota::calendarList());
+        days.param("CODIGO_EMPRESA").setFloat(std::stod(company));
+        days.param("DATA_INICIAL").setDate(QDate(2000, 1, 1));
+        days.param("DATA_FINAL").setDate(QDate(2100, 12, 31));
+        days.open();
+        ASSERT_FALSE(days.isEmpty());
+        for (days.first(); !days.eof(); days.next()) {
+            const QDate date = days.fieldByName("Data").value().toDate();
+            EXPECT_EQ(days.fieldByName("Dia_Semana").asString(), c.weekdays[date.dayOfWeek() % 7])
+                << c.parameter << " " << date.toString(Qt::ISODate).toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "quota_world.h"
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,44 @@ TEST(AccountingInconsistencies, ZeraClearsThePendingNotes) {
     session.exec(kVerifica);
     session.exec("call pkg_inconsistencia_contabil.grava_inconsistencia()");
     EXPECT_EQ(recorded(session), Values{});
+}
+
+// The detail field of the CTB_ONLINE error verifica_inconsistencia raises.
+std::string ctbOnlineDetail(const PgConnection& session) {
+    const testsupport::PgResult result(PQexec(session.handle(), kVerifica));
+    EXPECT_EQ(PQresultStatus(result.raw()), PGRES_FATAL_ERROR);
+    const char* detail = PQresultErrorField(result.raw(), PG_DIAG_MESSAGE_DETAIL);
+    return detail ? detail : "";
+}
+
+// The error carries the notes, so that grava_inconsistencia(notas) lists them whether a
+// rollback took them (inside a transaction) or they are still pending (each statement on its
+// own): listed once either way.
+TEST(AccountingInconsistencies, TheNotesTheErrorCarriesAreListedOnceAfterARollbackOrWithout) {
+    for (const bool inTransaction : {true, false}) {
+        TestDatabase db;
+        const PgConnection session = sqltest::librarySession(db, "demo_gerente");
+        if (inTransaction)
+            session.exec("begin");
+        session.exec(kRegistra, {"901", "Nota fiscal", "Conta 'contábil' 1.1.2 não encontrada"});
+        session.exec("call pkg_inconsistencia_contabil.registra_inconsistencia($1, $2, $3, $4, $5)",
+                     {"901", "Duplicata", "Histórico padrão ausente", "77", "DP-9"});
+        const std::string detail = ctbOnlineDetail(session);
+        if (inTransaction)
+            session.exec("rollback");
+        EXPECT_EQ(recorded(session), Values{}) << inTransaction;
+
+        session.exec("call pkg_inconsistencia_contabil.grava_inconsistencia($1)", {detail});
+        EXPECT_EQ(recorded(session),
+                  (Values{"901|Duplicata|Histórico padrão ausente|demo_gerente",
+                          "901|Nota fiscal|Conta 'contábil' 1.1.2 não encontrada|demo_gerente"}))
+            << inTransaction;
+        EXPECT_EQ(
+            session.scalar("select chave || ' ' || documento from vorta_fis.inconsistencia_contabilizacao"
+                           " where chave is not null"),
+            "77 DP-9");
+        session.exec(kVerifica); // nothing pending
+    }
 }
 
 // Why two statements: a note taken by the statement that fails is undone with it.
