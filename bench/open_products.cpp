@@ -20,9 +20,7 @@ namespace {
 
 class QuietPrompts : public ui::Prompts {
 public:
-    ui::Answer ask(ui::MessageKind, const QString&, const QList<ui::Answer>&) override {
-        return ui::Answer::No;
-    }
+    ui::Answer answer(const ui::Message&) override { return ui::Answer::No; }
     QString chooseSaveFile(const ui::FileDialogRequest&) override { return {}; }
     QString chooseOpenFile(const ui::FileDialogRequest&) override { return {}; }
     void copyToClipboard(const QString&) override {}

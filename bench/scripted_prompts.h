@@ -14,8 +14,8 @@ public:
     ScriptedPrompts& operator=(const ScriptedPrompts&) = delete;
 
     void setFile(QString file) { file_ = std::move(file); }
-    ui::Answer ask(ui::MessageKind, const QString&, const QList<ui::Answer>& buttons) override {
-        return buttons.contains(ui::Answer::Yes) ? ui::Answer::Yes : ui::Answer::Ok;
+    ui::Answer answer(const ui::Message& message) override {
+        return message.buttons.contains(ui::Answer::Yes) ? ui::Answer::Yes : ui::Answer::Ok;
     }
     QString chooseSaveFile(const ui::FileDialogRequest&) override { return file_; }
     QString chooseOpenFile(const ui::FileDialogRequest&) override { return file_; }

@@ -14,7 +14,9 @@ TSpeedButton::TSpeedButton(QWidget* parent, const QString& name, int width) : QT
     setAutoRaise(true);
     setFixedSize(width, 26);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    setStyleSheet(QStringLiteral("QToolButton { font-weight: bold; color: navy; }"));
+    // A command that cannot run now looks it: grey and plain, not navy and bold.
+    setStyleSheet(QStringLiteral("QToolButton { font-weight: bold; color: navy; }"
+                                 " QToolButton:disabled { font-weight: normal; color: #9a9a9a; }"));
 }
 
 TMenuItem::TMenuItem(QObject* parent, const QString& name, const QKeySequence& shortcut) : QAction(parent) {

@@ -23,8 +23,8 @@ namespace {
 // Answers every question with No and keeps quiet: nothing is saved while pictures are taken.
 class SilentPrompts : public ui::Prompts {
 public:
-    ui::Answer ask(ui::MessageKind, const QString& text, const QList<ui::Answer>&) override {
-        std::cerr << "cota-screenshots: " << text.toStdString() << '\n';
+    ui::Answer answer(const ui::Message& message) override {
+        std::cerr << "cota-screenshots: " << message.text.toStdString() << '\n';
         return ui::Answer::No;
     }
     QString chooseSaveFile(const ui::FileDialogRequest&) override { return {}; }

@@ -45,7 +45,7 @@ QStringList calendarList() {
         "   AND CF.ID_CAMPANHA_FIFO = D.ID_CAMPANHA_FIFO",
         " WHERE D.CODIGO_EMPRESA = :CODIGO_EMPRESA",
         "   AND D.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL",
-        " ORDER BY D.DATA ASC",
+        " ORDER BY D.DATA ASC, D.ID_DISPONIBILIDADE_VENDA ASC",
         ") DIAS",
     };
 }

@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QResizeEvent>
+#include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <optional>
@@ -57,6 +58,9 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
       calendar_(calendar), connection_(calendar.connection()), day_(calendar.connection()), progress_(*this) {
     // FormCreate.
     setObjectName(QStringLiteral("F_CotaEstoqueComercialDetalhe"));
+    // Maximised from its first mapping: a window manager may drop a maximise that arrives
+    // while the window is being shown.
+    setWindowState(windowState() | Qt::WindowMaximized);
     for (QWidget* item :
          std::initializer_list<QWidget*>{Template_Separator3, btnImportar, btnExportar, Template_Separator4,
                                          btnHistorico, Template_Separator5, btnVisualizar})
@@ -110,12 +114,19 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
     campaign->addWidget(edtCampanha);
     campaign->addStretch();
 
-    // Products on the left, the breakdown on the right.
+    // Products on the left, the breakdown on the right, the user moving the border between.
     auto* client = new QHBoxLayout(pnlClient);
     client->setContentsMargins(0, 0, 0, 0);
-    client->addWidget(cxGroupBox1, 1);
-    client->addWidget(rgGrupoRegiaoSetor);
-    rgGrupoRegiaoSetor->setFixedWidth(569);
+    auto* splitter = new QSplitter(Qt::Horizontal, pnlClient);
+    splitter->setObjectName(QStringLiteral("splGrades"));
+    splitter->addWidget(cxGroupBox1);
+    splitter->addWidget(rgGrupoRegiaoSetor);
+    splitter->setChildrenCollapsible(false);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    splitter->setSizes({900, 600});
+    client->addWidget(splitter);
+    rgGrupoRegiaoSetor->setMinimumWidth(420);
     for (QGroupBox* group : {cxGroupBox1, rgGrupoRegiaoSetor})
         group->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
     auto* products = new QVBoxLayout(cxGroupBox1);
@@ -359,7 +370,9 @@ void TF_CotaEstoqueComercialDetalhe::buildBreakdownGrids() {
         } else {
             grid->bind(*rows, columns);
             grid->setPostEdits(true);
+            // The names in full, the figures sharing the rest.
             grid->view()->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+            grid->view()->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
             db::Query* source = rows;
             grid->setCellColor([source](int position, int) {
                 return quota::availabilityColor(

@@ -51,7 +51,8 @@ void TF_CotaEstoqueComercialDetalhe::btnImportarClick(QObject* /*Sender*/) {
     if (failure)
         std::rethrow_exception(failure);
     if (outcome == quota::ImportOutcome::Done && day_.regionMode())
-        ui::Prompts::current().show(ui::MessageKind::Information, tr("Processo Concluído!"));
+        ui::Prompts::current().show(ui::MessageKind::Information, tr("Processo Concluído!"),
+                                    tr(".:: Advertência ::."));
 }
 
 QString TF_CotaEstoqueComercialDetalhe::escolhePlanilha() {

@@ -23,13 +23,15 @@ ui::GridColumn textColumn(const QString& field, const QString& caption, int widt
 QList<ui::GridColumn> historyColumns(QList<ui::GridColumn> groups, const ui::GridColumn& description) {
     for (ui::GridColumn& group : groups)
         group.groupsRows = true;
-    ui::GridColumn previous =
-        textColumn(QStringLiteral("VALOR_ANTERIOR"), History::tr("Quantidade Anterior"), 95);
-    ui::GridColumn current = textColumn(QStringLiteral("VALOR_ATUAL"), History::tr("Quantidade Atual"), 95);
+    // The long captions take two lines, so the figures under them need no more room than theirs.
+    ui::GridColumn previous = textColumn(QStringLiteral("VALOR_ANTERIOR"),
+                                         History::tr("Quantidade Anterior").replace(u' ', u'\n'), 75);
+    ui::GridColumn current =
+        textColumn(QStringLiteral("VALOR_ATUAL"), History::tr("Quantidade Atual").replace(u' ', u'\n'), 75);
     previous.alignment = current.alignment = Qt::AlignRight | Qt::AlignVCenter;
     groups << description << textColumn(QStringLiteral("DATA_ALTERACAO"), History::tr("Data"), 120)
-           << textColumn(QStringLiteral("USUARIO"), History::tr("Usuário"), 95)
-           << textColumn(QStringLiteral("NOME_CAMPO"), History::tr("Campo"), 110) << previous << current;
+           << textColumn(QStringLiteral("USUARIO"), History::tr("Usuário"), 90)
+           << textColumn(QStringLiteral("NOME_CAMPO"), History::tr("Campo"), 100) << previous << current;
     return groups;
 }
 
@@ -40,7 +42,6 @@ void fitToWindow(ui::DataGrid& grid, int stretchingColumn) {
     header->setStretchLastSection(false);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setSectionResizeMode(stretchingColumn, QHeaderView::Stretch);
-    grid.setColumnFiltersEnabled(true);
 }
 
 } // namespace
@@ -106,13 +107,13 @@ TF_HistoricoAlteracaoCotaComercial::~TF_HistoricoAlteracaoCotaComercial() {
 void TF_HistoricoAlteracaoCotaComercial::retranslateUi() {
     TF_Single_Form5::retranslateUi();
     setWindowTitle(tr("Histórico Alteração Cota Estoque Comercial"));
-    const ui::GridColumn line = textColumn(QStringLiteral("LINHA_DESCRICAO"), tr("Linha"), 120);
+    const ui::GridColumn line = textColumn(QStringLiteral("LINHA_DESCRICAO"), tr("Linha"), 110);
     grdHistoricoProduto->setColumns(
         historyColumns({line}, textColumn(QStringLiteral("DESCRICAO"), tr("Produto"), 220)));
     fitToWindow(*grdHistoricoProduto, 1);
     ui::GridColumn description =
         textColumn(QStringLiteral("DESCRICAO"),
-                   descriptionCaption_.isEmpty() ? tr("Descrição") : descriptionCaption_, 120);
+                   descriptionCaption_.isEmpty() ? tr("Descrição") : descriptionCaption_, 110);
     description.name = QStringLiteral("cxGridDBColumnDESCRICAO");
     grdHistoricoRegiao_e_Setor->setColumns(
         historyColumns({line, textColumn(QStringLiteral("PRODUTO"), tr("Produto"), 170)}, description));

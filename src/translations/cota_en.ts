@@ -185,6 +185,37 @@
     </message>
 </context>
 <context>
+    <name>ui::DataGrid</name>
+    <message>
+        <source>Procurar...</source>
+        <translation>Search...</translation>
+    </message>
+    <message>
+        <source>(Todos)</source>
+        <translation>(All)</translation>
+    </message>
+    <message>
+        <source>(Vazios)</source>
+        <translation>(Blanks)</translation>
+    </message>
+    <message>
+        <source>Limpar filtro</source>
+        <translation>Clear filter</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Filtrado por: %1 (%2 de %3 linhas)</source>
+        <translation>Filtered by: %1 (%2 of %3 rows)</translation>
+    </message>
+    <message>
+        <source>Limpar filtros</source>
+        <translation>Clear filters</translation>
+    </message>
+</context>
+<context>
     <name>ui::DialogPrompts</name>
     <message>
         <source>Informação</source>
@@ -502,6 +533,10 @@
     <message>
         <source>Processo Concluído!</source>
         <translation>Process completed!</translation>
+    </message>
+    <message>
+        <source>.:: Advertência ::.</source>
+        <translation>.:: Warning ::.</translation>
     </message>
     <message>
         <source>A célula %1 da planilha não contém um número.</source>

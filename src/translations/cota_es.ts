@@ -185,6 +185,37 @@
     </message>
 </context>
 <context>
+    <name>ui::DataGrid</name>
+    <message>
+        <source>Procurar...</source>
+        <translation>Buscar...</translation>
+    </message>
+    <message>
+        <source>(Todos)</source>
+        <translation>(Todos)</translation>
+    </message>
+    <message>
+        <source>(Vazios)</source>
+        <translation>(Vacíos)</translation>
+    </message>
+    <message>
+        <source>Limpar filtro</source>
+        <translation>Borrar filtro</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Filtrado por: %1 (%2 de %3 linhas)</source>
+        <translation>Filtrado por: %1 (%2 de %3 filas)</translation>
+    </message>
+    <message>
+        <source>Limpar filtros</source>
+        <translation>Borrar filtros</translation>
+    </message>
+</context>
+<context>
     <name>ui::DialogPrompts</name>
     <message>
         <source>Informação</source>
@@ -502,6 +533,10 @@
     <message>
         <source>Processo Concluído!</source>
         <translation>¡Proceso concluido!</translation>
+    </message>
+    <message>
+        <source>.:: Advertência ::.</source>
+        <translation>.:: Advertencia ::.</translation>
     </message>
     <message>
         <source>A célula %1 da planilha não contém um número.</source>

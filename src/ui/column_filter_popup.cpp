@@ -17,15 +17,16 @@ ColumnFilterPopup::ColumnFilterPopup(const QStringList& values, const ColumnFilt
     setFrameStyle(QFrame::Box | QFrame::Plain);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
-    search_->setPlaceholderText(gridText("Procurar..."));
+    search_->setPlaceholderText(gridText(QT_TRANSLATE_NOOP("ui::DataGrid", "Procurar...")));
     search_->setClearButtonEnabled(true);
     search_->setText(current.search);
     layout->addWidget(search_);
 
-    auto* all = new QListWidgetItem(gridText("(Todos)"), list_);
+    auto* all = new QListWidgetItem(gridText(QT_TRANSLATE_NOOP("ui::DataGrid", "(Todos)")), list_);
     all->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
     for (const QString& value : values) {
-        auto* item = new QListWidgetItem(value.isEmpty() ? gridText("(Vazios)") : value, list_);
+        auto* item = new QListWidgetItem(
+            value.isEmpty() ? gridText(QT_TRANSLATE_NOOP("ui::DataGrid", "(Vazios)")) : value, list_);
         item->setData(Qt::UserRole, value);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(current.values.isEmpty() || current.values.contains(value) ? Qt::Checked
@@ -35,8 +36,8 @@ ColumnFilterPopup::ColumnFilterPopup(const QStringList& values, const ColumnFilt
     layout->addWidget(list_);
 
     auto* buttons = new QHBoxLayout;
-    auto* clearButton = new QPushButton(gridText("Limpar filtro"), this);
-    auto* okButton = new QPushButton(gridText("OK"), this);
+    auto* clearButton = new QPushButton(gridText(QT_TRANSLATE_NOOP("ui::DataGrid", "Limpar filtro")), this);
+    auto* okButton = new QPushButton(gridText(QT_TRANSLATE_NOOP("ui::DataGrid", "OK")), this);
     okButton->setDefault(true);
     buttons->addWidget(clearButton);
     buttons->addStretch();

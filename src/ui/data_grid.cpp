@@ -1,5 +1,6 @@
 #include "data_grid.h"
 
+#include "db/display_format.h"
 #include "error_guard.h"
 #include "grid_localizer.h"
 
@@ -7,6 +8,7 @@
 #include <QHeaderView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace ui {
 
@@ -77,11 +79,26 @@ void DataGrid::bind(db::Dataset& dataset, QList<GridColumn> columns) {
     refreshFooter();
 }
 
+int DataGrid::readableWidth(const GridColumn& column) const {
+    // Room for the caption (and the filter button beside it) and for the widest figure the
+    // column's format writes, so neither shows cut.
+    constexpr double kWidestFigure = 88888888.888;
+    constexpr int kPadding = 14;
+    const int filterButton = columnFiltersEnabled_ && column.filteringAllowed ? 14 : 0;
+    const int caption = header_->fontMetrics().size(0, column.caption).width() + kPadding + filterButton;
+    const int figure = column.displayFormat.isEmpty()
+                           ? 0
+                           : view_->fontMetrics().horizontalAdvance(
+                                 db::displayText(QVariant(kWidestFigure), column.displayFormat)) +
+                                 kPadding;
+    return std::max({column.width, caption, figure});
+}
+
 void DataGrid::applyColumnLayout() {
     QList<int> bandOfColumn;
     for (int column = 0; column < model_->columnCount(); ++column) {
         view_->setColumnHidden(column, !model_->column(column).visible);
-        view_->setColumnWidth(column, model_->column(column).width);
+        view_->setColumnWidth(column, readableWidth(model_->column(column)));
         bandOfColumn.append(model_->column(column).band);
     }
     header_->setStretchLastSection(true);
@@ -92,9 +109,11 @@ void DataGrid::applyColumnLayout() {
 
 void DataGrid::setColumnFiltersEnabled(bool enabled) {
     columnFiltersEnabled_ = enabled;
-    if (!enabled && model_)
+    if (!model_)
+        return;
+    if (!enabled)
         model_->clearColumnFilters();
-    refreshFilterMarks();
+    applyColumnLayout();
 }
 
 void DataGrid::setColumnFilter(int column, ColumnFilter filter) {
@@ -132,7 +151,7 @@ QString DataGrid::filterSummary() const {
             captions.append(model_->column(column).caption);
     }
     const int total = model_->isBound() && model_->dataset().isActive() ? model_->dataset().recordCount() : 0;
-    return gridText("Filtrado por: %1 (%2 de %3 linhas)")
+    return gridText(QT_TRANSLATE_NOOP("ui::DataGrid", "Filtrado por: %1 (%2 de %3 linhas)"))
         .arg(captions.join(QStringLiteral(", ")))
         .arg(model_->rowCount())
         .arg(total);
@@ -155,7 +174,8 @@ void DataGrid::refreshFilterMarks() {
     filterText_->setText(summary);
     filterBar_->setVisible(!summary.isEmpty());
     if (QWidget* clear = filterBar_->findChild<QWidget*>(QStringLiteral("clearFilters")))
-        static_cast<QToolButton*>(clear)->setText(QStringLiteral("\u2715 ") + gridText("Limpar filtros"));
+        static_cast<QToolButton*>(clear)->setText(
+            QStringLiteral("\u2715 ") + gridText(QT_TRANSLATE_NOOP("ui::DataGrid", "Limpar filtros")));
 }
 
 void DataGrid::showSortIndicator() {

@@ -96,6 +96,7 @@ public:
 
 private:
     void applyColumnLayout();
+    int readableWidth(const GridColumn& column) const;
     void showSortIndicator();
     void refreshFooter();
     void followDataset(int row);

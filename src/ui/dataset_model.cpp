@@ -233,6 +233,11 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
             return QString();
         return db::displayText(dataset_->valueAt(position, fieldIndex(index.column())),
                                columns_[index.column()].displayFormat);
+    case Qt::ToolTipRole:
+        // A text cut by a narrow column reads in full under the pointer.
+        if (dataset_->field(fieldIndex(index.column())).kind() == db::FieldKind::String)
+            return dataset_->valueAt(position, fieldIndex(index.column())).toString();
+        return {};
     case Qt::EditRole:
         return dataset_->valueAt(position, fieldIndex(index.column()));
     case Qt::TextAlignmentRole:

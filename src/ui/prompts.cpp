@@ -63,9 +63,9 @@ QString DialogPrompts::captionOf(Answer answer) {
     return tr("&Não");
 }
 
-Answer DialogPrompts::ask(MessageKind kind, const QString& text, const QList<Answer>& buttons) {
+Answer DialogPrompts::answer(const Message& message) {
     QMessageBox box;
-    switch (kind) {
+    switch (message.kind) {
     case MessageKind::Information:
         box.setIcon(QMessageBox::Information);
         break;
@@ -79,8 +79,9 @@ Answer DialogPrompts::ask(MessageKind kind, const QString& text, const QList<Ans
         box.setIcon(QMessageBox::Question);
         break;
     }
-    box.setWindowTitle(titleOf(kind));
-    box.setText(text);
+    box.setWindowTitle(message.caption.isEmpty() ? titleOf(message.kind) : message.caption);
+    box.setText(message.text);
+    const QList<Answer>& buttons = message.buttons;
     QList<std::pair<QAbstractButton*, Answer>> added;
     for (Answer answer : buttons) {
         const QMessageBox::ButtonRole role = answer == Answer::Yes || answer == Answer::Ok

@@ -14,6 +14,15 @@ enum class MessageKind { Information, Warning, Error, Confirmation };
 // The answers a message box can give, with the numbers the screens compare them with.
 enum class Answer { Ok = 1, Cancel = 2, Abort = 3, Yes = 6, No = 7 };
 
+// A message box: what it says, the buttons it offers and its caption (empty: the title of
+// its kind).
+struct Message {
+    MessageKind kind = MessageKind::Information;
+    QString text;
+    QList<Answer> buttons;
+    QString caption;
+};
+
 struct FileDialogRequest {
     QString title;
     // Filters as "Descrição (*.ext)" entries; the first is preselected.
@@ -28,8 +37,8 @@ class Prompts {
 public:
     virtual ~Prompts() = default;
 
-    // Shows a message with the given buttons and returns the button chosen.
-    virtual Answer ask(MessageKind kind, const QString& text, const QList<Answer>& buttons) = 0;
+    // Shows a message and returns the button chosen.
+    virtual Answer answer(const Message& message) = 0;
     virtual QString chooseSaveFile(const FileDialogRequest& request) = 0;
     virtual QString chooseOpenFile(const FileDialogRequest& request) = 0;
     virtual void copyToClipboard(const QString& text) = 0;
@@ -37,8 +46,14 @@ public:
     // the user accepted it.
     virtual bool confirm(QDialog& dialog) = 0;
 
+    Answer ask(MessageKind kind, const QString& text, const QList<Answer>& buttons,
+               const QString& caption = {}) {
+        return answer({kind, text, buttons, caption});
+    }
     // A message with an OK button.
-    void show(MessageKind kind, const QString& text) { ask(kind, text, {Answer::Ok}); }
+    void show(MessageKind kind, const QString& text, const QString& caption = {}) {
+        ask(kind, text, {Answer::Ok}, caption);
+    }
 
     static Prompts& current();
     // Replaces the seam; nullptr brings back the real dialogs. The caller keeps ownership.
@@ -48,7 +63,7 @@ public:
 // The real dialogs, with the library's translated titles and button captions.
 class DialogPrompts : public Prompts {
 public:
-    Answer ask(MessageKind kind, const QString& text, const QList<Answer>& buttons) override;
+    Answer answer(const Message& message) override;
     QString chooseSaveFile(const FileDialogRequest& request) override;
     QString chooseOpenFile(const FileDialogRequest& request) override;
     void copyToClipboard(const QString& text) override;

@@ -1,4 +1,5 @@
 #include "framework/tf_single_form5.h"
+#include "framework/vcl_controls.h"
 #include "ui/data_grid.h"
 #include "ui/language.h"
 
@@ -76,6 +77,30 @@ TEST_F(SingleWindow, CaptionsFollowTheLanguageOfOpenWindows) {
     language.setActive(ui::Language::Portuguese);
     EXPECT_EQ(window.B_Sair->text(), "&Sair");
     EXPECT_EQ(window.B_Sair->toolTip(), "Fechar a tela");
+}
+
+} // namespace
+
+namespace {
+
+bool hasNavyText(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) == QColor(Qt::darkBlue))
+                return true;
+        }
+    }
+    return false;
+}
+
+// A toolbar command that cannot run does not look like one that can.
+TEST(ToolbarButton, ADisabledCommandLooksDisabled) {
+    TSpeedButton button(nullptr, QStringLiteral("B_Grava"), 75);
+    button.setText(QStringLiteral("&Grava"));
+    button.show();
+    EXPECT_TRUE(hasNavyText(button.grab().toImage()));
+    button.setEnabled(false);
+    EXPECT_FALSE(hasNavyText(button.grab().toImage()));
 }
 
 } // namespace

@@ -73,13 +73,21 @@ protected:
         const double day = dayOf(1, "data = current_date and id_campanha_fifo is null");
         // Product 1 has sold 20; the other products imported have sold nothing.
         host.exec("update vorta_ven.disponibilidade_produto"
-                  " set quantidade_venda = case sequencial_produto when 1 then 20 else 0 end,"
+                  " set quantidade_venda = case sequencial_produto when 1 then 20 when 6 then 30 else 0 end,"
                   "     peso_venda = case sequencial_produto when 1 then 4 else 0 end"
-                  " where sequencial_produto in (1, 2, 3, 37) and id_disponibilidade_venda = " +
+                  " where sequencial_produto in (1, 2, 3, 6, 37) and id_disponibilidade_venda = " +
                   id(day));
         const double untouched = productQuota(day, 5);
         withDay(1, day, [&](Detail& detail) {
+            // A quota typed below its sales on a product the workbook does not hold is saved
+            // before the import, and is not one of the import's short items.
+            db::Query& products = detail.day().Q_Produto;
+            ASSERT_TRUE(products.locate("SEQUENCIAL_PRODUTO", {6.0}));
+            products.edit();
+            products.fieldByName("QUANTIDADE").setFloat(1);
+            products.post();
             import(detail, workbook, {Answer::Yes});
+            EXPECT_EQ(productQuota(day, 6), 1);
             EXPECT_EQ(prompts.messages.value(0), kOverwriteQuestion);
             // Weight given; 0 or empty: net weight (0.5, 1) times the quantity; no net weight: 0.
             const std::tuple<int, double, double> written[] = {
@@ -194,6 +202,7 @@ TEST_F(ImportScreen, RegionMatrixWritesTheRecognisedColumnsOnly) {
         import(detail, "region.xlsx", {Answer::Yes});
         EXPECT_EQ(prompts.messages.value(0), kOverwriteQuestion);
         EXPECT_EQ(prompts.messages.last(), "Processo Concluído!");
+        EXPECT_EQ(prompts.captions.last(), ".:: Advertência ::.");
         EXPECT_FALSE(prompts.kinds.contains(ui::MessageKind::Error))
             << prompts.messages.join(" | ").toStdString();
         EXPECT_EQ(partQuota("regiao", day, 3, 7), 10);

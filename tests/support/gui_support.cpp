@@ -6,12 +6,13 @@
 
 namespace testsupport {
 
-ui::Answer ScriptedPrompts::ask(ui::MessageKind kind, const QString& text, const QList<ui::Answer>& buttons) {
-    messages.append(text);
-    kinds.append(kind);
+ui::Answer ScriptedPrompts::answer(const ui::Message& message) {
+    messages.append(message.text);
+    kinds.append(message.kind);
+    captions.append(message.caption);
     if (!answers.isEmpty())
         return answers.takeFirst();
-    return buttons.value(0, ui::Answer::Ok);
+    return message.buttons.value(0, ui::Answer::Ok);
 }
 
 QString ScriptedPrompts::chooseSaveFile(const ui::FileDialogRequest& request) {

@@ -18,7 +18,7 @@ public:
     ScriptedPrompts() { ui::Prompts::install(this); }
     ~ScriptedPrompts() override { ui::Prompts::install(nullptr); }
 
-    ui::Answer ask(ui::MessageKind kind, const QString& text, const QList<ui::Answer>& buttons) override;
+    ui::Answer answer(const ui::Message& message) override;
     QString chooseSaveFile(const ui::FileDialogRequest& request) override;
     QString chooseOpenFile(const ui::FileDialogRequest& request) override;
     void copyToClipboard(const QString& text) override { clipboard = text; }
@@ -30,6 +30,8 @@ public:
     QStringList files;
     QStringList messages;
     QList<ui::MessageKind> kinds;
+    // The caption of each message, empty when it takes its kind's title.
+    QStringList captions;
     QList<ui::FileDialogRequest> fileRequests;
     QList<bool> confirmations;
     // Sees each dialog shown for confirmation, before the answer.

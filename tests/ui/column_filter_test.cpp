@@ -1,8 +1,11 @@
 #include "ui/data_grid.h"
+#include "ui/grid_localizer.h"
 
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -154,6 +157,31 @@ TEST_F(ColumnFilters, TheFiltersNarrowTheViewNotTheRowsAndATypedRowStaysInSight)
     table.moveTo(0);
     table.remove(); // a hidden row goes without disturbing the view
     EXPECT_EQ(shownCodes(), (QList<int>{4, 6, 7}));
+}
+
+} // namespace
+
+namespace {
+
+// The grid's own texts come from the translation file once the data module installs it.
+TEST_F(ColumnFilters, ThePopupsTextsComeFromTheInstalledGridTranslations) {
+    QTemporaryDir folder;
+    QFile file(folder.filePath("traducao.ini"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Text));
+    file.write("[0]\n(Todos)=(Alle)\n[1]\n(Todos)=(All)\nLimpar filtro=Clear filter\n");
+    file.close();
+    ui::GridLocalizer localizer;
+    ASSERT_TRUE(localizer.load(file.fileName(), 1));
+    localizer.install();
+    ui::ColumnFilterPopup* popup = grid.openColumnFilter(2);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->valueList()->item(0)->text(), "(All)");
+    EXPECT_NE(popup->findChild<QPushButton*>(QString(), Qt::FindChildrenRecursively), nullptr);
+    QStringList buttons;
+    for (const QPushButton* button : popup->findChildren<QPushButton*>())
+        buttons << button->text();
+    EXPECT_TRUE(buttons.contains("Clear filter")) << buttons.join(", ").toStdString();
+    popup->close();
 }
 
 } // namespace
