@@ -332,6 +332,8 @@ void QuotaDay::AtualizaCotaProdutos(const SaveOptions& options) {
                 !cds_Inconsistencias.locate(QStringLiteral("CODIGO_PRODUTO"), {codigo})) {
                 cds_Inconsistencias.append();
                 cds_Inconsistencias.fieldByName("CODIGO_PRODUTO").setFloat(codigo);
+                cds_Inconsistencias.fieldByName("DESCRICAO_PRODUTO")
+                    .setValue(Q_Produto.valueAt(position, Q_Produto.fieldByName("DESCRICAO").index()));
                 cds_Inconsistencias.fieldByName("QUANTIDADE").setFloat(cota);
                 cds_Inconsistencias.fieldByName("PESO").setFloat(peso);
                 cds_Inconsistencias.fieldByName("QUANTIDADE_VENDA").setFloat(venda);

@@ -105,6 +105,7 @@ ImportCheck QuotaDay::checkWorkbook(const QString& file) {
     // The products of the whole workbook in one statement.
     struct Product {
         double key;
+        QString description;
         double netWeight;
         bool active;
         QVariant sold;
@@ -120,13 +121,14 @@ ImportCheck QuotaDay::checkWorkbook(const QString& file) {
         const auto field = [&lookup](const char* name) {
             return lookup.fieldByName(QLatin1String(name)).index();
         };
-        const int code = field("CODIGO"), key = field("SEQUENCIAL_PRODUTO"), weight = field("PESO_LIQUIDO"),
-                  active = field("ATIVO"), sold = field("QUANTIDADE_VENDA"), soldWeight = field("PESO_VENDA");
+        const int code = field("CODIGO"), key = field("SEQUENCIAL_PRODUTO"), description = field("DESCRICAO"),
+                  weight = field("PESO_LIQUIDO"), active = field("ATIVO"), sold = field("QUANTIDADE_VENDA"),
+                  soldWeight = field("PESO_VENDA");
         for (int row = 0; row < lookup.recordCount(); ++row)
             products.insert(lookup.valueAt(row, code).toString(),
-                            {lookup.valueAt(row, key).toDouble(), lookup.valueAt(row, weight).toDouble(),
-                             lookup.valueAt(row, active).toInt() == 1, lookup.valueAt(row, sold),
-                             lookup.valueAt(row, soldWeight)});
+                            {lookup.valueAt(row, key).toDouble(), lookup.valueAt(row, description).toString(),
+                             lookup.valueAt(row, weight).toDouble(), lookup.valueAt(row, active).toInt() == 1,
+                             lookup.valueAt(row, sold), lookup.valueAt(row, soldWeight)});
     }
     // What each region or sector of the day has sold, in one statement.
     QHash<QPair<double, double>, std::pair<double, double>> partSales;
@@ -161,6 +163,8 @@ ImportCheck QuotaDay::checkWorkbook(const QString& file) {
             continue;
         }
         entry.product = found->key;
+        if (entry.description.isEmpty())
+            entry.description = found->description;
         std::optional<std::pair<double, double>> sold;
         if (byProduct) {
             // A weight of 0 or none comes from the product's net weight.
@@ -241,8 +245,8 @@ void QuotaDay::addInconsistency(const ImportEntry& entry) {
     list.fieldByName("PESO").setFloat(entry.weight);
     list.fieldByName("QUANTIDADE_VENDA").setFloat(entry.sold);
     list.fieldByName("PESO_VENDA").setFloat(entry.soldWeight);
+    list.fieldByName("DESCRICAO_PRODUTO").setValue(entry.description);
     if (breakdownMode()) {
-        list.fieldByName("DESCRICAO_PRODUTO").setValue(entry.description);
         list.fieldByName("SEQUENCIAL_REGIAO_VENDA").setFloat(entry.region);
         list.fieldByName("NOME_REGIAO_VENDA").setValue(entry.regionName);
         list.fieldByName("SEQUENCIAL_SETOR_VENDA").setFloat(sectors ? entry.part : 0);

@@ -29,7 +29,7 @@ QStringList productsByCode(bool byText) {
     const QString join = byText ? QStringLiteral("PR.CODIGO_PRODUTO = C.CODIGO")
                                 : QStringLiteral("PR.CODIGO_NUMERO = C.CODIGO::numeric");
     return {
-        "SELECT C.CODIGO, PR.SEQUENCIAL_PRODUTO, COALESCE(PR.PESO_LIQUIDO, 0) PESO_LIQUIDO,",
+        "SELECT C.CODIGO, PR.SEQUENCIAL_PRODUTO, PR.DESCRICAO, COALESCE(PR.PESO_LIQUIDO, 0) PESO_LIQUIDO,",
         "       CASE WHEN MT.SITUACAO = 'D' AND MT.TIPO_MATERIAL = 'P' THEN 1 ELSE 0 END ATIVO,",
         "       DP.QUANTIDADE_VENDA, DP.PESO_VENDA",
         "  FROM UNNEST(STRING_TO_ARRAY(:CODIGOS, ',')) C (CODIGO)",

@@ -509,5 +509,6 @@ void TF_CotaEstoqueComercialDetalhe::Panel1Resize() {
 }
 
 void TF_CotaEstoqueComercialDetalhe::btnVisualizarClick() {
+    F_CotaEstoqueComercialPlanilhaItens->showBreakdown(day_.breakdownMode() ? modoSegmentacao() : QString());
     F_CotaEstoqueComercialPlanilhaItens->exec();
 }

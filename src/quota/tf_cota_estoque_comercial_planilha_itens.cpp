@@ -24,16 +24,37 @@ void TF_CotaEstoqueComercialPlanilhaItens::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
 }
 
+void TF_CotaEstoqueComercialPlanilhaItens::showBreakdown(const QString& mode) {
+    mode_ = mode;
+    retranslateUi();
+}
+
 void TF_CotaEstoqueComercialPlanilhaItens::retranslateUi() {
     setWindowTitle(tr("Itens da Planilha"));
     using quota::Amount;
     using quota::amountColumn;
-    ui::GridColumn code = amountColumn("CODIGO_PRODUTO", tr("Código Produto"), Amount::Plain, -1);
-    code.width = 120;
-    code.band = 0;
-    cxGrid1->setBands({QString(), tr("Informado"), tr("Vendido")});
-    cxGrid1->setColumns({code, amountColumn("QUANTIDADE", tr("Quantidade"), Amount::Quantity, 1),
+    ui::GridColumn code = amountColumn("CODIGO_PRODUTO", tr("Código Produto"), Amount::Plain, 0);
+    code.width = 110;
+    ui::GridColumn description;
+    description.name = description.fieldName = QStringLiteral("DESCRICAO_PRODUTO");
+    description.caption = tr("Produto");
+    description.width = 220;
+    description.band = 0;
+    ui::GridColumn part;
+    part.name = part.fieldName =
+        mode_ == u"S" ? QStringLiteral("NOME_SETOR_VENDA") : QStringLiteral("NOME_REGIAO_VENDA");
+    part.caption = mode_ == u"S" ? tr("Setor") : tr("Região");
+    part.width = 140;
+    part.band = 0;
+    part.visible = mode_ == u"R" || mode_ == u"S";
+    // The campaign's reserve is part of what a quota must cover: a product short of it alone
+    // shows why here.
+    cxGrid1->setBands({QString(), tr("Informado"), tr("Vendido"), tr("Campanha")});
+    cxGrid1->setColumns({code, description, part,
+                         amountColumn("QUANTIDADE", tr("Quantidade"), Amount::Quantity, 1),
                          amountColumn("PESO", tr("Peso"), Amount::Weight, 1),
                          amountColumn("QUANTIDADE_VENDA", tr("Quantidade"), Amount::Quantity, 2),
-                         amountColumn("PESO_VENDA", tr("Peso"), Amount::Weight, 2)});
+                         amountColumn("PESO_VENDA", tr("Peso"), Amount::Weight, 2),
+                         amountColumn("QUANTIDADE_CAMPANHA", tr("Quantidade"), Amount::Quantity, 3),
+                         amountColumn("PESO_CAMPANHA", tr("Peso"), Amount::Weight, 3)});
 }

@@ -11,6 +11,10 @@ class TF_CotaEstoqueComercialPlanilhaItens : public QDialog {
 public:
     TF_CotaEstoqueComercialPlanilhaItens(db::Dataset& dsr_ItensPlanilha, QWidget* parent);
 
+    // Which breakdown the items belong to: 'R' regions, 'S' sectors, anything else products
+    // alone. The region or sector column shows accordingly.
+    void showBreakdown(const QString& mode);
+
     ui::DataGrid* cxGrid1;
 
 protected:
@@ -18,4 +22,6 @@ protected:
 
 private:
     void retranslateUi();
+
+    QString mode_;
 };

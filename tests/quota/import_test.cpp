@@ -3,6 +3,7 @@
 #include "import_workbooks.h"
 #include "quota/tf_cota_estoque_comercial.h"
 #include "quota/tf_cota_estoque_comercial_detalhe.h"
+#include "quota/tf_cota_estoque_comercial_planilha_itens.h"
 #include "quota/tf_cota_estoque_comercial_previa_importacao.h"
 #include "quota_day_session.h"
 #include "test_database.h"
@@ -110,7 +111,16 @@ protected:
                 EXPECT_EQ(detail.day().cds_Inconsistencias.fieldByName(QString::fromLatin1(field)).asFloat(),
                           value)
                     << field;
+            EXPECT_FALSE(
+                detail.day().cds_Inconsistencias.fieldByName("DESCRICAO_PRODUTO").asString().isEmpty());
             EXPECT_FALSE(detail.btnVisualizar->isHidden());
+            // The items window shows every figure a short item can fall short of.
+            const ui::DatasetModel& items = *detail.F_CotaEstoqueComercialPlanilhaItens->cxGrid1->model();
+            for (const char* field :
+                 {"DESCRICAO_PRODUTO", "QUANTIDADE_VENDA", "QUANTIDADE_CAMPANHA", "PESO_CAMPANHA"})
+                EXPECT_TRUE(items.columnOfField(field) >= 0 &&
+                            items.column(items.columnOfField(field)).visible)
+                    << field;
             EXPECT_EQ(prompts.messages, (QStringList{kOverwriteQuestion, kShortItems}))
                 << prompts.messages.join(" | ").toStdString();
             // The screen was reloaded before the message.
