@@ -1,19 +1,29 @@
 // cota-screenshots: writes pictures of the quota calendar and of the quota detail screen in
-// each layout (modes 'P', 'R' and 'S'; open, locked and campaign days) from the demo data,
-// for the README and for reviewing the screens without a display.
+// each layout (modes 'P', 'R' and 'S'; open, locked and campaign days), of the change history
+// and of a column filter in use, from the demo data, for the README and for reviewing the
+// screens without a display.
 //
 //   cota-screenshots --conninfo "dbname=cota_demo user=demo_gerente" --saida docs/screenshots
+//
+// With --tela the pictures are of the whole screen, as a window manager shows the windows
+// (the detail window maximised by it, title bars and all), rather than of each window alone.
 #include "db/connection.h"
 #include "quota/quota_day_window.h"
 #include "quota/tf_cota_estoque_comercial.h"
 #include "quota/tf_cota_estoque_comercial_detalhe.h"
+#include "quota/tf_historico_alteracao_cota_comercial.h"
+#include "ui/column_filter_popup.h"
 #include "ui/error_guard.h"
 #include "ui/prompts.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QLineEdit>
+#include <QPainter>
 #include <QScopeGuard>
+#include <QScreen>
+#include <QTimer>
 #include <iostream>
 #include <libpq-fe.h>
 #include <memory>
@@ -33,10 +43,14 @@ public:
     bool confirm(QDialog&) override { return true; }
 };
 
+// What a picture shows of the day's detail screen.
+enum class View { Detail, History, ColumnFilter };
+
 struct Shot {
     const char* file;
     int company;
     const char* day; // condition on vorta_ven.disponibilidade_venda
+    View view = View::Detail;
 };
 
 const Shot kShots[] = {
@@ -45,6 +59,9 @@ const Shot kShots[] = {
     {"detalhe-P-campanha.png", 1, "id_campanha_fifo is not null"},
     {"detalhe-R.png", 2, "data = current_date and id_campanha_fifo is null"},
     {"detalhe-S.png", 3, "data = current_date and id_campanha_fifo is null"},
+    {"filtro-coluna.png", 1, "data = current_date and id_campanha_fifo is null", View::ColumnFilter},
+    {"historico-P.png", 1, "data < current_date and id_campanha_fifo is null", View::History},
+    {"historico-R.png", 2, "data < current_date and id_campanha_fifo is null", View::History},
 };
 
 std::optional<double> dayOf(PGconn* connection, const Shot& shot) {
@@ -62,9 +79,29 @@ void setCompany(PGconn* connection, int company) {
     std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(connection, sql.c_str()), &PQclear);
 }
 
-bool save(QWidget& window, const QDir& folder, const char* file) {
-    QApplication::processEvents();
-    const bool saved = window.grab().save(folder.filePath(QString::fromLatin1(file)));
+// Lets the windows reach their size and paint (a window manager answers asynchronously).
+void settle() {
+    QEventLoop loop;
+    QTimer::singleShot(600, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The window as drawn, or the whole screen when asked; popups open over it are drawn in.
+QPixmap picture(QWidget& window, bool wholeScreen) {
+    settle();
+    if (wholeScreen)
+        return window.screen()->grabWindow(0);
+    QPixmap shown = window.grab();
+    QPainter painter(&shown);
+    for (QWidget* popup : QApplication::topLevelWidgets()) {
+        if (popup->isVisible() && popup->windowType() == Qt::Popup)
+            painter.drawPixmap(window.mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab());
+    }
+    return shown;
+}
+
+bool save(QWidget& window, const QDir& folder, const char* file, bool wholeScreen) {
+    const bool saved = picture(window, wholeScreen).save(folder.filePath(QString::fromLatin1(file)));
     std::cout << (saved ? "escrito " : "falhou ") << folder.filePath(QString::fromLatin1(file)).toStdString()
               << '\n';
     return saved;
@@ -80,7 +117,9 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     parser.addOption({"conninfo", "Conexão libpq (sem senha: use PGPASSWORD ou ~/.pgpass).", "texto"});
     parser.addOption({"saida", "Pasta das imagens.", "pasta", "screenshots"});
+    parser.addOption({"tela", "Imagens da tela inteira, como o gerenciador de janelas as mostra."});
     parser.process(application);
+    const bool wholeScreen = parser.isSet("tela");
 
     std::unique_ptr<PGconn, decltype(&PQfinish)> host(
         PQconnectdb(parser.value("conninfo").toUtf8().constData()), &PQfinish);
@@ -106,7 +145,7 @@ int main(int argc, char** argv) {
         TF_CotaEstoqueComercial calendar(connection);
         calendar.resize(893, 523);
         calendar.show();
-        failures += !save(calendar, folder, "calendario.png");
+        failures += !save(calendar, folder, "calendario.png", wholeScreen);
     }
     for (const Shot& shot : kShots) {
         const std::optional<double> day = dayOf(host.get(), shot);
@@ -119,8 +158,38 @@ int main(int argc, char** argv) {
         TF_CotaEstoqueComercial calendar(connection);
         calendar.show();
         quota::openDayForEditing(calendar, *day, [&](TF_CotaEstoqueComercialDetalhe& detail) {
-            detail.resize(1400, 760);
-            failures += !save(detail, folder, shot.file);
+            // Offscreen no one maximises the window: it is given a screen's size.
+            if (!wholeScreen)
+                detail.resize(1400, 760);
+
+            switch (shot.view) {
+            case View::Detail:
+                failures += !save(detail, folder, shot.file, wholeScreen);
+                break;
+            case View::History: {
+                TF_HistoricoAlteracaoCotaComercial history(connection, *day, detail.modoSegmentacao(),
+                                                           &detail);
+                history.show();
+                failures += !save(history, folder, shot.file, wholeScreen);
+                break;
+            }
+            case View::ColumnFilter: {
+                // The dynamic filters on, the products narrowed by a search in their description,
+                // and the description's filter popup open over the grid.
+                detail.ckbFiltrosDinamicos->setChecked(true);
+                ui::DataGrid& grid = *detail.grdProdutos;
+                const int description = grid.model()->columnOfField(QStringLiteral("DESCRICAO"));
+                grid.setColumnFilter(description, {{}, QStringLiteral("a")});
+                if (ui::ColumnFilterPopup* popup = grid.openColumnFilter(description))
+                    popup->searchEdit()->setText(QStringLiteral("a"));
+                failures += !save(detail, folder, shot.file, wholeScreen);
+                for (QWidget* popup : QApplication::topLevelWidgets()) {
+                    if (popup->windowType() == Qt::Popup)
+                        popup->close();
+                }
+                break;
+            }
+            }
             detail.B_Sair->click();
         });
         if (connection.inTransaction())

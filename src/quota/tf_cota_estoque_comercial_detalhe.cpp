@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -58,8 +59,10 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
       calendar_(calendar), connection_(calendar.connection()), day_(calendar.connection()), progress_(*this) {
     // FormCreate.
     setObjectName(QStringLiteral("F_CotaEstoqueComercialDetalhe"));
-    // Maximised from its first mapping: a window manager may drop a maximise that arrives
-    // while the window is being shown.
+    // Maximised from its first mapping, over a normal size that is already larger than the
+    // layout's minimum: the window resized up to that minimum while being shown would lose its
+    // maximised state (a window manager then shows it at that minimum).
+    resize(screen()->availableGeometry().size() * 0.9);
     setWindowState(windowState() | Qt::WindowMaximized);
     for (QWidget* item :
          std::initializer_list<QWidget*>{Template_Separator3, btnImportar, btnExportar, Template_Separator4,
@@ -326,9 +329,10 @@ void TF_CotaEstoqueComercialDetalhe::buildProductGrid() {
     }
     grdProdutos->setSortOnHeaderClick(filtrosDinamicosAtivos);
     grdProdutos->setColumnFiltersEnabled(filtrosDinamicosAtivos);
-    grdProdutos->view()->horizontalHeader()->setSectionResizeMode(
-        day_.breakdownMode() ? QHeaderView::Interactive : QHeaderView::Stretch);
-    grdProdutos->view()->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Interactive);
+    // Every figure column as wide as its caption and figures need; the description takes the
+    // rest, so on a narrow screen the grid scrolls rather than cutting figures.
+    grdProdutos->view()->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grdProdutos->view()->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 }
 
 void TF_CotaEstoqueComercialDetalhe::buildBreakdownGrids() {

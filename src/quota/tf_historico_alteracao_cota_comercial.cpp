@@ -35,12 +35,13 @@ QList<ui::GridColumn> historyColumns(QList<ui::GridColumn> groups, const ui::Gri
     return groups;
 }
 
-// The product (or region) column takes what the window has left; the others keep their width
-// and the user may widen any of them.
+// Each column as wide as what it shows, the product column taking what the window has left;
+// the user may widen any of them.
 void fitToWindow(ui::DataGrid& grid, int stretchingColumn) {
     QHeaderView* header = grid.view()->horizontalHeader();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(QHeaderView::Interactive);
+    grid.view()->resizeColumnsToContents();
     header->setSectionResizeMode(stretchingColumn, QHeaderView::Stretch);
 }
 

@@ -101,7 +101,11 @@ void DataGrid::applyColumnLayout() {
         view_->setColumnWidth(column, readableWidth(model_->column(column)));
         bandOfColumn.append(model_->column(column).band);
     }
-    header_->setStretchLastSection(true);
+    // The last column fills the grid unless a column of the screen's choosing does.
+    bool stretching = false;
+    for (int column = 0; column < header_->count(); ++column)
+        stretching = stretching || header_->sectionResizeMode(column) == QHeaderView::Stretch;
+    header_->setStretchLastSection(!stretching);
     header_->setBands(bandCaptions_, bandOfColumn);
     showSortIndicator();
     refreshFilterMarks();

@@ -111,6 +111,20 @@ TEST_F(Calendar, ADayBeforeTheServersDayIsRefusedForDailyValidation) {
     EXPECT_NO_THROW(days.post());
 }
 
+// Two days of one date (a campaign day beside an ordinary one, say) are listed by their key,
+// whatever order the server finds them in: they do not swap places from one listing to the next.
+TEST_F(Calendar, DaysOfOneDateKeepTheirOrder) {
+    open("N", "insert into vorta_ven.disponibilidade_venda values (905, 5, date '2027-05-12', 90),"
+              " (904, 5, date '2027-05-12', null);");
+    for (int listing = 0; listing < 2; ++listing) {
+        listPeriod(QDate(2027, 5, 12), QDate(2027, 5, 12));
+        QList<int> codes;
+        for (window->MainTable.first(); !window->MainTable.eof(); window->MainTable.next())
+            codes << window->MainTable.fieldByName("Código").asInteger();
+        EXPECT_EQ(codes, (QList<int>{904, 905}));
+    }
+}
+
 TEST_F(Calendar, TheCampaignColumnShowsOnlyWhenAListedDayHasItsCampaign) {
     open("N",
          kMay9And10 + "insert into vorta_ven.disponibilidade_venda values (903, 5, date '2027-05-12', 90);");

@@ -68,6 +68,9 @@ void typeWithoutConfirming(Detail& detail, int product, double quantity) {
 TEST_F(TypedQuotas, SavingTakesTheCellStillBeingTyped) {
     const double day = today(1);
     onDetailScreen(session, 1, day, [&](Detail& detail) {
+        // Shown maximised, and still so once shown (growing to its layout's minimum while
+        // being shown used to take the state away).
+        EXPECT_TRUE(detail.windowState() & Qt::WindowMaximized);
         typeWithoutConfirming(detail, 2, 321);
         detail.B_Grava->click();
         EXPECT_FALSE(detail.isVisible());

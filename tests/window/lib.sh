@@ -20,7 +20,7 @@ export_dialog_title='^Exportar dados do grid$'
 # detail window opens maximised; the calendar opens at its own size (893x523).
 calendar_row_x=300 calendar_row1_y=143 row_height=18
 calendar_start_month_x=376 calendar_start_y=90 # month of the period's first day
-detail_quota_x=545 detail_row1_y=214           # "Quantidade" under "Cota Estoque", mode 'P'
+detail_quota_x=853 detail_row1_y=214           # "Quantidade" under "Cota Estoque", mode 'P'
 detail_grava_x=103 detail_toolbar_y=19
 detail_exportar_x=328
 detail_filtrar_linha_x=27 detail_filtrar_linha_y=122
