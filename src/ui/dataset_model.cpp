@@ -50,8 +50,9 @@ void DatasetModel::setColumns(QList<GridColumn> columns) {
 
 void DatasetModel::dropFiltersNotAllowed() {
     for (auto filter = filters_.begin(); filter != filters_.end();) {
+        // A dataset closed and opened again (a reload) keeps its filters.
         const int column = columnOfField(filter.key());
-        if (column < 0 || !columns_[column].filteringAllowed || fieldIndex(column) < 0)
+        if (column < 0 || !columns_[column].filteringAllowed)
             filter = filters_.erase(filter);
         else
             ++filter;
@@ -157,8 +158,11 @@ void DatasetModel::rebuildOrder() {
     if (!ordered() || !dataset_)
         return;
     QList<QPair<int, ColumnFilter>> filters;
-    for (auto filter = filters_.cbegin(); filter != filters_.cend(); ++filter)
-        filters.append({columnOfField(filter.key()), filter.value()});
+    for (auto filter = filters_.cbegin(); filter != filters_.cend(); ++filter) {
+        const int column = columnOfField(filter.key());
+        if (fieldIndex(column) >= 0)
+            filters.append({column, filter.value()});
+    }
     order_.reserve(static_cast<std::size_t>(rows_));
     for (int position = 0; position < rows_; ++position) {
         const bool passes = std::all_of(filters.cbegin(), filters.cend(), [&](const auto& filter) {

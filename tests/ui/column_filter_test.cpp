@@ -136,6 +136,22 @@ TEST_F(ColumnFilters, ThePopupListsTheColumnsValuesAndAppliesTheTicksAndTheSearc
     EXPECT_EQ(shownCodes(), (QList<int>{6}));
 }
 
+TEST_F(ColumnFilters, AFilterOutlastsAReloadOfTheRows) {
+    grid.setColumnFilter(2, {{"Padaria"}, {}});
+    table.close();
+    EXPECT_EQ(grid.model()->rowCount(), 0);
+    table.open();
+    for (const char* line : {"Padaria", "Doces", "Padaria"}) {
+        table.append();
+        table.fieldByName("LINHA").setValue(QString::fromUtf8(line));
+        table.post();
+    }
+    // Reset as a query's reopening would.
+    grid.model()->setColumns(grid.model()->columns());
+    EXPECT_EQ(grid.model()->rowCount(), 2);
+    EXPECT_TRUE(grid.filterBar()->isVisible());
+}
+
 TEST_F(ColumnFilters, TheFiltersNarrowTheViewNotTheRowsAndATypedRowStaysInSight) {
     grid.setColumnFilter(2, {{"Padaria"}, {}});
     ASSERT_EQ(shownCodes(), (QList<int>{4, 6}));

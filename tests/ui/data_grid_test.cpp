@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -214,6 +215,22 @@ TEST_F(DataGrid, NumbersAlignRightUnlessTheColumnSaysOtherwise) {
     columns[0].alignment = Qt::AlignCenter;
     grid.model()->setColumns(columns);
     EXPECT_EQ(alignment(0), Qt::AlignCenter);
+}
+
+// A column set too narrow still shows its caption and its widest figure whole.
+TEST_F(DataGrid, AColumnIsWideEnoughForItsCaptionAndFigures) {
+    QList<ui::GridColumn> columns = grid.model()->columns();
+    columns[2].caption = "Quantidade Disponível";
+    columns[2].width = 20;
+    columns[2].displayFormat = "###,###,##0.000";
+    columns[1].width = 20;
+    grid.setColumns(columns);
+    const QHeaderView& header = *grid.view()->horizontalHeader();
+    EXPECT_GE(header.sectionSize(2), header.fontMetrics().horizontalAdvance("Quantidade Disponível"));
+    EXPECT_GE(header.sectionSize(2), grid.view()->fontMetrics().horizontalAdvance("88.888.888,888"));
+    // A text column keeps the width it was given: its cells show their text as a tooltip.
+    EXPECT_GE(header.sectionSize(1), header.fontMetrics().horizontalAdvance("DESCRICAO"));
+    EXPECT_EQ(grid.model()->data(grid.model()->index(0, 1), Qt::ToolTipRole).toString(), "MMMMMM");
 }
 
 TEST_F(DataGrid, AStyleSheetColoursOddRowsAndTheSelection) {
