@@ -25,16 +25,9 @@ spreadsheet::OutputCell exportCell(const QVariant& value, const QString& pattern
                                    spreadsheet::SheetWriter& writer) {
     if (value.isNull())
         return std::monostate{};
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
+    if (db::isNumber(value))
         return spreadsheet::NumberCell{value.toDouble(), numberFormat};
+    switch (value.typeId()) {
     case QMetaType::QDate:
         return dateCell(QDateTime(value.toDate(), QTime(0, 0)), writer);
     case QMetaType::QDateTime:

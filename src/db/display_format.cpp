@@ -42,12 +42,23 @@ double roundedTo(double value, int decimals) {
     return std::round(value * scale) / scale;
 }
 
-bool isNumber(const QVariant& value) {
-    const int type = value.typeId();
-    return type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong;
-}
-
 } // namespace
+
+bool isNumber(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
 
 QString formatNumber(double value, const QString& pattern, const QLocale& locale) {
     const std::optional<NumberPattern> parts = readPattern(pattern);
@@ -86,19 +97,14 @@ std::optional<double> shownNumber(const QVariant& value, const QString& pattern)
 QString displayText(const QVariant& value, const QString& pattern, const QLocale& locale) {
     if (value.isNull())
         return {};
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        if (pattern.isEmpty()) {
-            QLocale plain = locale;
-            plain.setNumberOptions(QLocale::OmitGroupSeparator);
-            return plain.toString(value.toDouble(), 'g', 15);
-        }
-        return formatNumber(value.toDouble(), pattern, locale);
-    default:
+    if (!isNumber(value))
         return db::valueText(value);
+    if (pattern.isEmpty()) {
+        QLocale plain = locale;
+        plain.setNumberOptions(QLocale::OmitGroupSeparator);
+        return plain.toString(value.toDouble(), 'g', 15);
     }
+    return formatNumber(value.toDouble(), pattern, locale);
 }
 
 double readNumber(const QString& text, bool* ok, const QLocale& locale) {

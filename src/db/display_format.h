@@ -13,6 +13,9 @@ namespace db {
 // ',' asks for thousands separators, '.' the decimal point. Separators are the locale's.
 QString formatNumber(double value, const QString& pattern, const QLocale& locale = QLocale());
 
+// Whether a value holds a number (of any of Qt's integer or floating-point types).
+bool isNumber(const QVariant& value);
+
 // The text a grid shows for a value: numbers by the column's pattern (or as they are),
 // dates as "dd/MM/yyyy" with the time when they have one.
 QString displayText(const QVariant& value, const QString& pattern, const QLocale& locale = QLocale());

@@ -15,7 +15,7 @@ namespace ui {
 DataGrid::DataGrid(QWidget* parent)
     : QWidget(parent), view_(new GridView(this)), header_(new BandedHeader(view_)),
       delegate_(new GridDelegate(view_)), filterBar_(new QWidget(this)), filterText_(new QLabel(filterBar_)),
-      footer_(new QLabel(this)) {
+      clearFilters_(new QToolButton(filterBar_)), footer_(new QLabel(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -24,12 +24,12 @@ DataGrid::DataGrid(QWidget* parent)
     layout->addWidget(footer_);
     auto* barLayout = new QHBoxLayout(filterBar_);
     barLayout->setContentsMargins(4, 2, 4, 2);
-    auto* clearFilters = new QToolButton(filterBar_);
-    clearFilters->setObjectName(QStringLiteral("clearFilters"));
-    clearFilters->setAutoRaise(true);
-    barLayout->addWidget(clearFilters);
+    clearFilters_->setObjectName(QStringLiteral("clearFilters"));
+    clearFilters_->setAutoRaise(true);
+    barLayout->addWidget(clearFilters_);
     barLayout->addWidget(filterText_, 1);
-    connect(clearFilters, &QToolButton::clicked, this, [this] { guarded([this] { clearColumnFilters(); }); });
+    connect(clearFilters_, &QToolButton::clicked, this,
+            [this] { guarded([this] { clearColumnFilters(); }); });
     filterBar_->setAutoFillBackground(true);
     filterBar_->hide();
     connect(header_, &BandedHeader::filterRequested, this,
@@ -177,9 +177,8 @@ void DataGrid::refreshFilterMarks() {
     const QString summary = filterSummary();
     filterText_->setText(summary);
     filterBar_->setVisible(!summary.isEmpty());
-    if (QWidget* clear = filterBar_->findChild<QWidget*>(QStringLiteral("clearFilters")))
-        static_cast<QToolButton*>(clear)->setText(
-            QStringLiteral("\u2715 ") + gridText(QT_TRANSLATE_NOOP("ui::DataGrid", "Limpar filtros")));
+    clearFilters_->setText(QStringLiteral("\u2715 ") +
+                           gridText(QT_TRANSLATE_NOOP("ui::DataGrid", "Limpar filtros")));
 }
 
 void DataGrid::showSortIndicator() {

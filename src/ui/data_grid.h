@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <functional>
 
+class QToolButton;
+
 namespace ui {
 
 // A data-aware grid: a table view over a dataset with the grid's columns, keeping the
@@ -108,6 +110,7 @@ private:
     GridDelegate* delegate_;
     QWidget* filterBar_;
     QLabel* filterText_;
+    QToolButton* clearFilters_;
     QLabel* footer_;
     DatasetModel* model_ = nullptr;
     std::function<QString(const db::Dataset&)> summary_;

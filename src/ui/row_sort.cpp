@@ -1,33 +1,16 @@
 #include "row_sort.h"
 
-#include <QByteArray>
+#include "db/display_format.h"
+
 #include <QCollator>
 #include <QLocale>
 #include <algorithm>
 #include <optional>
-#include <unordered_map>
+#include <utility>
 
 namespace ui {
 
 namespace {
-
-bool isNumber(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isText(const QVariant& value) {
-    return value.typeId() == QMetaType::QString;
-}
 
 // One comparable key per row, made once: comparing collation keys is far cheaper than
 // collating the texts at every comparison of a sort over tens of thousands of rows. Keys of
@@ -62,30 +45,30 @@ void sortPositions(std::vector<int>& positions, const std::function<QVariant(int
     QCollator collator(QLocale(QLocale::Portuguese, QLocale::Brazil));
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(true);
-    std::unordered_map<int, SortKey> keys;
-    keys.reserve(positions.size());
+    std::vector<std::pair<SortKey, int>> keyed;
+    keyed.reserve(positions.size());
     for (const int position : positions) {
         const QVariant value = valueAt(position);
         SortKey key;
         if (value.isNull()) {
             key.kind = SortKey::Null;
-        } else if (isNumber(value)) {
+        } else if (db::isNumber(value)) {
             key.kind = SortKey::Number;
             key.number = value.toDouble();
-        } else if (isText(value)) {
+        } else if (value.typeId() == QMetaType::QString) {
             key.kind = SortKey::Text;
             key.text = collator.sortKey(value.toString());
         } else {
             key.kind = SortKey::Other;
             key.other = value;
         }
-        keys.emplace(position, std::move(key));
+        keyed.emplace_back(std::move(key), position);
     }
-    std::stable_sort(positions.begin(), positions.end(), [&](int left, int right) {
-        const SortKey& leftKey = keys.at(left);
-        const SortKey& rightKey = keys.at(right);
-        return descending ? keyLess(rightKey, leftKey) : keyLess(leftKey, rightKey);
+    std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto& left, const auto& right) {
+        return descending ? keyLess(right.first, left.first) : keyLess(left.first, right.first);
     });
+    for (std::size_t index = 0; index < keyed.size(); ++index)
+        positions[index] = keyed[index].second;
 }
 
 } // namespace ui

@@ -14,6 +14,19 @@
 
 namespace {
 
+// Notes an 'NF' inconsistency with the description given and a 'CTE' one, then raises them
+// (CTB_ONLINE), as the server's accounting does.
+void noteAndRaise(db::Connection& database, const QString& nfDescription) {
+    db::Query query(database);
+    query.setSql("call pkg_inconsistencia_contabil.registra_inconsistencia(1, 'NF', :descricao)");
+    query.param("descricao").setText(nfDescription);
+    query.execSql();
+    query.setSql("call pkg_inconsistencia_contabil.registra_inconsistencia(1, 'CTE', 'Sem centro de custo')");
+    query.execSql();
+    query.setSql("call pkg_inconsistencia_contabil.verifica_inconsistencia()");
+    query.execSql();
+}
+
 using testsupport::whenModal;
 
 // The library joined to a demo login's session, as after DBSync.
@@ -87,17 +100,7 @@ TEST_F(ErrorWindow, AnAccountingInconsistencyIsListedAndThenCleared) {
         EXPECT_EQ(list->Q_Inconsistencia.fieldByName("DESCRICAO").asString().size(), 250);
         list->B_Sair->click();
     });
-    ui::guarded([&] {
-        db::Query query(library.DataModule_Library->Database1);
-        query.setSql("call pkg_inconsistencia_contabil.registra_inconsistencia(1, 'NF', :descricao)");
-        query.param("descricao").setText(longDescription);
-        query.execSql();
-        query.setSql(
-            "call pkg_inconsistencia_contabil.registra_inconsistencia(1, 'CTE', 'Sem centro de custo')");
-        query.execSql();
-        query.setSql("call pkg_inconsistencia_contabil.verifica_inconsistencia()");
-        query.execSql();
-    });
+    ui::guarded([&] { noteAndRaise(library.DataModule_Library->Database1, longDescription); });
     EXPECT_EQ(rowsShown, 2);
     EXPECT_EQ(footer, "Total:2");
     EXPECT_EQ(host.scalar("select count(*) from vorta_fis.inconsistencia_contabilizacao"), "0");
@@ -120,15 +123,7 @@ TEST_F(ErrorWindow, TheInconsistenciesOfARolledBackTransactionAreListed) {
     });
     ui::guarded([&] {
         db::Transaction transaction(database1);
-        db::Query query(database1);
-        query.setSql(
-            "call pkg_inconsistencia_contabil.registra_inconsistencia(1, 'NF', 'Conta ''1.1'' ausente')");
-        query.execSql();
-        query.setSql(
-            "call pkg_inconsistencia_contabil.registra_inconsistencia(1, 'CTE', 'Sem centro de custo')");
-        query.execSql();
-        query.setSql("call pkg_inconsistencia_contabil.verifica_inconsistencia()");
-        query.execSql();
+        noteAndRaise(database1, QStringLiteral("Conta '1.1' ausente"));
         transaction.commit();
     });
     EXPECT_FALSE(database1.inTransaction());
