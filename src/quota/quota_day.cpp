@@ -357,20 +357,6 @@ void QuotaDay::AtualizaCotaProdutos(const SaveOptions& options) {
     progress.step(33);
     progress.stage(Stage::UpdatingProducts);
 
-    // Every write of the pass goes in product order and the routines take the day first, so
-    // two sessions saving the same day never wait on each other in opposite orders.
-    std::vector<int> writeOrder(static_cast<std::size_t>(cds_Atualizacao.recordCount()));
-    std::iota(writeOrder.begin(), writeOrder.end(), 0);
-    const auto column = [this](const char* field) {
-        return cds_Atualizacao.fieldByName(QLatin1String(field)).index();
-    };
-    const int productColumn = column("SEQUENCIAL_PRODUTO");
-    const auto updateValue = [this](int row, int field) {
-        return cds_Atualizacao.valueAt(row, field).toDouble();
-    };
-    std::sort(writeOrder.begin(), writeOrder.end(), [&](int left, int right) {
-        return updateValue(left, productColumn) < updateValue(right, productColumn);
-    });
     std::sort(emptied.begin(), emptied.end());
     db::Pipeline writes(connection_);
     bindDay(Q_ZeraProduto);
@@ -379,20 +365,39 @@ void QuotaDay::AtualizaCotaProdutos(const SaveOptions& options) {
         Q_ZeraProduto.param(QStringLiteral("V_QUANTIDADE_LIDA")).setFloat(loaded);
         Q_ZeraProduto.execSql(writes);
     }
-    bindDay(Q_AtualizaProduto);
+    const auto column = [this](const char* field) {
+        return cds_Atualizacao.fieldByName(QLatin1String(field)).index();
+    };
+    const int productColumn = column("SEQUENCIAL_PRODUTO");
     const int quotaColumn = column("QTDE_COTA");
     const int weightColumn = column("PESO_COTA");
     const int readColumn = column("QTDE_LIDA");
-    for (const int row : writeOrder) {
-        Q_AtualizaProduto.param(QStringLiteral("V_SEQUENCIAL_PRODUTO"))
-            .setFloat(updateValue(row, productColumn));
-        Q_AtualizaProduto.param(QStringLiteral("V_QUANTIDADE")).setFloat(updateValue(row, quotaColumn));
-        Q_AtualizaProduto.param(QStringLiteral("V_PESO")).setFloat(updateValue(row, weightColumn));
-        Q_AtualizaProduto.param(QStringLiteral("V_QUANTIDADE_LIDA")).setFloat(updateValue(row, readColumn));
-        Q_AtualizaProduto.execSql(writes);
+    std::vector<ProductWrite> products;
+    products.reserve(static_cast<std::size_t>(cds_Atualizacao.recordCount()));
+    for (int row = 0; row < cds_Atualizacao.recordCount(); ++row) {
+        const auto value = [&](int field) { return cds_Atualizacao.valueAt(row, field).toDouble(); };
+        products.push_back(
+            {value(productColumn), value(quotaColumn), value(weightColumn), value(readColumn)});
     }
+    pipeProductWrites(writes, std::move(products));
     writes.finish();
     progress.step(66);
+}
+
+void QuotaDay::pipeProductWrites(db::Pipeline& pipeline, std::vector<ProductWrite> writes) {
+    // Every write goes in product order and the routines take the day first, so two sessions
+    // saving the same day never wait on each other in opposite orders.
+    std::sort(writes.begin(), writes.end(), [](const ProductWrite& left, const ProductWrite& right) {
+        return left.product < right.product;
+    });
+    bindDay(Q_AtualizaProduto);
+    for (const ProductWrite& write : writes) {
+        Q_AtualizaProduto.param(QStringLiteral("V_SEQUENCIAL_PRODUTO")).setFloat(write.product);
+        Q_AtualizaProduto.param(QStringLiteral("V_QUANTIDADE")).setFloat(write.quota);
+        Q_AtualizaProduto.param(QStringLiteral("V_PESO")).setFloat(write.weight);
+        Q_AtualizaProduto.param(QStringLiteral("V_QUANTIDADE_LIDA")).setFloat(write.read);
+        Q_AtualizaProduto.execSql(pipeline);
+    }
 }
 
 double QuotaDay::readQuota(int position, int quotaField) const {

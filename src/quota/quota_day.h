@@ -5,14 +5,21 @@
 #include "db/update_sql.h"
 #include "quota_day_hooks.h"
 #include "quota_import_check.h"
+#include "quota_plan.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <utility>
 #include <vector>
+
+namespace db {
+class Pipeline;
+}
 
 namespace quota {
 
@@ -34,6 +41,18 @@ struct SaveOptions {
     bool positiveOnly = false;
     // Row positions in the order to check them; every row in the rows' order when absent.
     std::optional<std::vector<int>> order;
+};
+
+// Another ordinary day of the company, as a copy's source.
+struct SourceDay {
+    double id = 0;
+    QDate date;
+};
+
+// A plan whose quotas are no longer the ones stored: nothing of it was written.
+class PlanOutdated : public std::runtime_error {
+public:
+    PlanOutdated();
 };
 
 enum class ImportOutcome {
@@ -117,6 +136,19 @@ public:
     // Whether the day already holds product quota rows.
     bool hasStoredQuotas();
 
+    // Planning a day: what a copy or a split would write, read without writing anything, then
+    // written as planned in one transaction, through the routines that write typed quotas
+    // (history, sold quantities recomputed), each quota only while it is still the one the
+    // plan read; otherwise nothing is written and PlanOutdated is thrown.
+    // The company's other ordinary days, latest first; and the one a copy proposes: the
+    // latest before the open day, or the latest of all.
+    std::vector<SourceDay> copySources();
+    static std::optional<SourceDay> proposedSource(const std::vector<SourceDay>& days, const QDate& openDay);
+    QuotaPlan planCopy(const CopyOptions& options);
+    // Modes 'R' and 'S' only.
+    QuotaPlan planSplit(const SplitOptions& options);
+    void writePlan(const QuotaPlan& plan);
+
     // The day's rows and lists; grids bind to them.
     db::Query Q_Parametros;
     db::Query Q_VerificaCotaPosterior;
@@ -161,6 +193,18 @@ private:
     std::vector<ConflictChoice> askAbout(const std::vector<QuotaConflict>& conflicts);
     void takeStoredProductQuota(const QuotaConflict& conflict);
     void rebuildBreakdown(bool regions);
+
+    // One product quota to write over the one read.
+    struct ProductWrite {
+        double product = 0;
+        double quota = 0;
+        double weight = 0;
+        double read = 0;
+    };
+    // Queues the writes in product order.
+    void pipeProductWrites(db::Pipeline& pipeline, std::vector<ProductWrite> writes);
+    // The plan statement's rows, bound to the open day.
+    std::vector<PlannedQuota> readPlan(db::Query& statement);
 
     // The region or sector keys the login may write for the company.
     std::set<double> visibleParts();

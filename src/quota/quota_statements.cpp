@@ -210,6 +210,10 @@ QStringList breakdownBranch(const QString& mode, const QString& table) {
 
 } // namespace
 
+QString productLineFilter() {
+    return QString::fromLatin1(kLineFilter);
+}
+
 QStringList productQuotas() {
     QStringList lines = {
         "SELECT TMP.* FROM (",
@@ -306,12 +310,12 @@ QStringList sectorQuotas() {
 }
 
 QStringList visibleRegions() {
-    return {"SELECT DISTINCT RV.SEQUENCIAL_REGIAO_VENDA KEY FROM " + kRegionUserTables + " WHERE " +
+    return {"SELECT DISTINCT RV.SEQUENCIAL_REGIAO_VENDA KEY, RV.NOME FROM " + kRegionUserTables + " WHERE " +
             kRegionUserRule + " AND RV.CODIGO_EMPRESA = :CODIGO_EMPRESA"};
 }
 
 QStringList visibleSectors() {
-    return {"SELECT DISTINCT SV.SEQUENCIAL_SETOR_VENDA KEY FROM VORTA_FIN.SETOR_VENDA SV, " +
+    return {"SELECT DISTINCT SV.SEQUENCIAL_SETOR_VENDA KEY, SV.NOME FROM VORTA_FIN.SETOR_VENDA SV, " +
             kRegionUserTables + " WHERE SV.SEQUENCIAL_SETOR_VENDA = RV.SEQUENCIAL_SETOR_VENDA AND " +
             kRegionUserRule + " AND RV.CODIGO_EMPRESA = :CODIGO_EMPRESA"};
 }

@@ -45,6 +45,9 @@ QStringList activeProductLines();
 // regions, sums over sectors.
 QStringList productQuotas();
 
+// The condition that keeps products (PR) of one line (SEQUENCIAL_LINHA, 0 = every line).
+QString productLineFilter();
+
 // The company's sales regions (CODIGO_EMPRESA) the database user may see, each with its
 // quota row for one product quota row (ID_DISPONIBILIDADE_PRODUTO); empty quantities where
 // it has none.
@@ -54,7 +57,7 @@ QStringList regionQuotas();
 // its quota row for one product quota row (ID_DISPONIBILIDADE_PRODUTO).
 QStringList sectorQuotas();
 
-// The regions, or the sectors, of a company (CODIGO_EMPRESA) that the login may see: KEY.
+// The regions, or the sectors, of a company (CODIGO_EMPRESA) that the login may see: KEY, NOME.
 QStringList visibleRegions();
 QStringList visibleSectors();
 

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace quota {
+
+// One quota a plan proposes for the open day: a product's (mode 'P') or one of its regions'
+// or sectors' (modes 'R' and 'S').
+struct PlannedQuota {
+    double product = 0;
+    QString productCode;
+    QString productName;
+    // The region or sector, with its name; 0 for a product quota.
+    double part = 0;
+    QString partName;
+    double netWeight = 0;
+    // The quota stored when the plan was made; it is written only while it is still stored.
+    double now = 0;
+    double after = 0;
+    double sold = 0;
+    // What campaigns reserve of the product (product quotas only).
+    double reserved = 0;
+    // What the part sold over the period the split looked at.
+    double periodSales = 0;
+
+    // The new quota's weight, free of the binary fraction's noise.
+    double weightAfter() const;
+    // The new quota does not cover what is already sold and reserved.
+    bool belowSold() const { return after < sold + reserved; }
+};
+
+// What a copy or a split would write, shown to the user before anything is written.
+struct QuotaPlan {
+    // Quotas of regions or sectors rather than of products.
+    bool byPart = false;
+    std::vector<PlannedQuota> quotas;
+
+    bool changesAnything() const;
+};
+
+// A copy of another day of the same company into the open day.
+struct CopyOptions {
+    double sourceDay = 0;
+    // The product line (sequencial_linha) to copy; 0 copies every line.
+    int line = 0;
+    // The copied quantities times this percentage, in whole units.
+    double percent = 100;
+};
+
+// A split of product totals over the regions or sectors, in proportion to what each sold
+// over the last `days` days before the open day.
+struct SplitOptions {
+    // The product line to split; 0 every line. Ignored when `product` is given.
+    int line = 0;
+    // One product only (sequencial_produto), with the total to split; without a total, the
+    // product's present total.
+    std::optional<double> product;
+    std::optional<double> total;
+    int days = 28;
+};
+
+// `quantity` times `percent` per cent in whole units, halves away from zero.
+double scaledQuota(double quantity, double percent);
+
+// `total` whole units split in proportion to `shares`, or in equal parts when no share is
+// above 0: each part gets the whole units of its proportion, and the units left over go one
+// by one to the parts the rounding took most from, the largest share first between those
+// (then the earlier part), so the parts add up exactly to the total.
+std::vector<long long> splitByShares(long long total, const std::vector<double>& shares);
+
+} // namespace quota
