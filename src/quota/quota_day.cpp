@@ -215,6 +215,20 @@ void QuotaDay::Q_ProdutoBeforePost() {
         .setFloat(number("PESO") - number("PESO_CAMPANHA") - number("PESO_VENDA"));
 }
 
+std::optional<Shortfall> QuotaDay::typedShortfall(bool partRow, int position, const QString& typed) const {
+    bool ok = false;
+    const double quota = db::readNumber(typed.trimmed(), &ok);
+    const db::Dataset& rows = !partRow ? Q_Produto : regionMode() ? Q_RegiaoVenda : Q_SetorVenda;
+    if (!ok || typed.trimmed().isEmpty() || !rows.isActive() || position < 0 ||
+        position >= rows.recordCount())
+        return std::nullopt;
+    const auto figure = [&](const char* field) {
+        return rows.valueAt(position, rows.fieldByName(QLatin1String(field)).index()).toDouble();
+    };
+    return partRow ? shortfallOf(quota, figure("VENDIDO"), 0)
+                   : shortfallOf(quota, figure("QUANTIDADE_VENDA"), figure("QUANTIDADE_CAMPANHA"));
+}
+
 std::vector<std::pair<int, QString>> QuotaDay::productLines() {
     Q_LinhaProduto.close();
     Q_LinhaProduto.open();
@@ -328,7 +342,7 @@ void QuotaDay::AtualizaCotaProdutos(const SaveOptions& options) {
             const double peso = displayed(Q_Produto, position, "PESO", kWeight);
             const double codigo = displayed(Q_Produto, position, "CODIGO_PRODUTO");
             const double produto = displayed(Q_Produto, position, "SEQUENCIAL_PRODUTO");
-            if (cota < venda + campanha &&
+            if (shortfallOf(cota, venda, campanha) &&
                 !cds_Inconsistencias.locate(QStringLiteral("CODIGO_PRODUTO"), {codigo})) {
                 cds_Inconsistencias.append();
                 cds_Inconsistencias.fieldByName("CODIGO_PRODUTO").setFloat(codigo);

@@ -113,6 +113,11 @@ public:
     // The pass itself (`AtualizaCotaProdutos`), inside the caller's transaction.
     void AtualizaCotaProdutos(const SaveOptions& options);
 
+    // A quota being typed (the editor's text, read as the grid reads it) into a product row
+    // (dataset position) or, with `partRow`, into a region or sector row of the current
+    // product, when it is below what the row has sold plus what campaigns reserve.
+    std::optional<Shortfall> typedShortfall(bool partRow, int position, const QString& typed) const;
+
     // Breakdown of the current product (modes 'R' and 'S').
     void openBreakdown();
     // Rebuilds the day around the current product's breakdown rows above 0 (the imports'

@@ -6,6 +6,12 @@
 
 namespace quota {
 
+std::optional<Shortfall> shortfallOf(double quota, double sold, double reserved) {
+    if (quota < sold + reserved)
+        return Shortfall{quota, sold, reserved};
+    return std::nullopt;
+}
+
 double PlannedQuota::weightAfter() const {
     // Net weights have a few decimals: a product of whole units rounded to the millionth is
     // the exact decimal the server would compute, which the shortest text of a double keeps.

@@ -6,6 +6,18 @@
 
 namespace quota {
 
+// A quota below what is already sold plus what campaigns reserve.
+struct Shortfall {
+    double quota = 0;
+    double sold = 0;
+    double reserved = 0;
+
+    double missing() const { return sold + reserved - quota; }
+};
+
+// The shortfall of a quota; none when it covers what is sold and reserved.
+std::optional<Shortfall> shortfallOf(double quota, double sold, double reserved);
+
 // One quota a plan proposes for the open day: a product's (mode 'P') or one of its regions'
 // or sectors' (modes 'R' and 'S').
 struct PlannedQuota {
@@ -28,7 +40,7 @@ struct PlannedQuota {
     // The new quota's weight, free of the binary fraction's noise.
     double weightAfter() const;
     // The new quota does not cover what is already sold and reserved.
-    bool belowSold() const { return after < sold + reserved; }
+    bool belowSold() const { return shortfallOf(after, sold, reserved).has_value(); }
 };
 
 // What a copy or a split would write, shown to the user before anything is written.

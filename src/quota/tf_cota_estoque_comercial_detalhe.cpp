@@ -44,6 +44,8 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
       Template_Separator4(divider(ToolBar1, "Template_Separator4")),
       btnHistorico(new TSpeedButton(ToolBar1, QStringLiteral("btnHistorico"), 130)),
       Template_Separator5(divider(ToolBar1, "Template_Separator5")),
+      btnCopiarDia(new TSpeedButton(ToolBar1, QStringLiteral("btnCopiarDia"), 90)),
+      btnRatear(new TSpeedButton(ToolBar1, QStringLiteral("btnRatear"), 75)),
       btnVisualizar(new TSpeedButton(ToolBar1, QStringLiteral("btnVisualizar"), 75)),
       pnlTop(new QFrame(content())), lblCodigo(new QLabel(pnlTop)), lblCodigoValor(new QLabel(pnlTop)),
       lblEmpresa(new QLabel(pnlTop)), edtEmpresa(new QLineEdit(pnlTop)), lblData(new QLabel(pnlTop)),
@@ -55,8 +57,9 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
       grdProdutos(new ui::DataGrid(cxGroupBox1)), pnlAguarde(new QFrame(cxGroupBox1)),
       lblAguarde(new QLabel(pnlAguarde)), ProgressBar1(new QProgressBar(pnlAguarde)),
       rgGrupoRegiaoSetor(new QGroupBox(pnlClient)), grdRegiaoVenda(new ui::DataGrid(rgGrupoRegiaoSetor)),
-      grdSetorVenda(new ui::DataGrid(rgGrupoRegiaoSetor)), Expandir1(new TMenuItem(PopupMenu2, "Expandir1")),
-      calendar_(calendar), connection_(calendar.connection()), day_(calendar.connection()), progress_(*this) {
+      grdSetorVenda(new ui::DataGrid(rgGrupoRegiaoSetor)), lblAvisoCota(new QLabel(content())),
+      Expandir1(new TMenuItem(PopupMenu2, "Expandir1")), calendar_(calendar),
+      connection_(calendar.connection()), day_(calendar.connection()), progress_(*this) {
     // FormCreate.
     setObjectName(QStringLiteral("F_CotaEstoqueComercialDetalhe"));
     // Maximised from its first mapping, over a normal size that is already larger than the
@@ -64,15 +67,19 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
     // maximised state (a window manager then shows it at that minimum).
     resize(screen()->availableGeometry().size() * 0.9);
     setWindowState(windowState() | Qt::WindowMaximized);
-    for (QWidget* item :
-         std::initializer_list<QWidget*>{Template_Separator3, btnImportar, btnExportar, Template_Separator4,
-                                         btnHistorico, Template_Separator5, btnVisualizar})
+    for (QWidget* item : std::initializer_list<QWidget*>{
+             Template_Separator3, btnImportar, btnExportar, Template_Separator4, btnHistorico,
+             Template_Separator5, btnCopiarDia, btnRatear, btnVisualizar})
         addToolButton(item);
     connect(btnVisualizar, &QToolButton::clicked, this, ui::guard([this] { btnVisualizarClick(); }));
     connect(btnImportar, &QToolButton::clicked, this,
             ui::guard([this] { runCommand([this] { btnImportarClick(btnImportar); }); }));
     connect(btnExportar, &QToolButton::clicked, this, ui::guard([this] { btnExportarClick(); }));
     connect(btnHistorico, &QToolButton::clicked, this, ui::guard([this] { btnHistoricoClick(); }));
+    connect(btnCopiarDia, &QToolButton::clicked, this,
+            ui::guard([this] { runCommand([this] { btnCopiarDiaClick(); }); }));
+    connect(btnRatear, &QToolButton::clicked, this,
+            ui::guard([this] { runCommand([this] { btnRatearClick(); }); }));
 
     for (auto [widget, name] :
          std::initializer_list<std::pair<QObject*, const char*>>{{pnlTop, "pnlTop"},
@@ -96,7 +103,8 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
                                                                  {ProgressBar1, "ProgressBar1"},
                                                                  {rgGrupoRegiaoSetor, "rgGrupoRegiaoSetor"},
                                                                  {grdRegiaoVenda, "grdRegiaoVenda"},
-                                                                 {grdSetorVenda, "grdSetorVenda"}})
+                                                                 {grdSetorVenda, "grdSetorVenda"},
+                                                                 {lblAvisoCota, "lblAvisoCota"}})
         widget->setObjectName(QString::fromLatin1(name));
 
     // Header: the day's key, company and date; the campaign of a campaign day.
@@ -148,6 +156,9 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
     layout->addWidget(pnlTop);
     layout->addWidget(PnCampanha);
     layout->addWidget(pnlClient, 1);
+    lblAvisoCota->setStyleSheet(QStringLiteral("color: #B00000; font-weight: bold;"));
+    lblAvisoCota->hide();
+    layout->addWidget(lblAvisoCota);
 
     // The progress panel covers the product grid while rows load.
     pnlAguarde->setAutoFillBackground(true);
@@ -209,6 +220,15 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
         });
     });
     cmbLinhaProduto->installEventFilter(this);
+    // What the user types into a quota cell is weighed at once against what is sold.
+    for (auto [grid, partRow] :
+         {std::pair{grdProdutos, false}, std::pair{grdRegiaoVenda, true}, std::pair{grdSetorVenda, true}}) {
+        connect(grid, &ui::DataGrid::cellTextEdited, this,
+                [this, grid = grid, partRow = partRow](int position, int column, const QString& text) {
+                    ui::guarded([&] { avisaCotaDigitada(*grid, partRow, position, column, text); });
+                });
+        connect(grid, &ui::DataGrid::cellEditorClosed, lblAvisoCota, &QLabel::hide);
+    }
     connect(ckbFiltrarLinha, &QCheckBox::toggled, this, ui::guard([this] { ckbFiltrarLinhaClick(); }));
     connect(ckbFiltrosDinamicos, &QCheckBox::toggled, this,
             ui::guard([this] { ckbFiltrosDinamicosClick(); }));
@@ -236,6 +256,12 @@ void TF_CotaEstoqueComercialDetalhe::retranslateUi() {
     btnImportar->setToolTip(tr("Importar planilha do Excel"));
     btnExportar->setText(tr("Exportar"));
     btnHistorico->setText(tr("&Histórico Alteração"));
+    btnCopiarDia->setText(tr("&Copiar Dia"));
+    btnCopiarDia->setToolTip(tr("Preencher as cotas deste dia a partir de outro dia da empresa"));
+    btnRatear->setText(tr("&Ratear"));
+    btnRatear->setToolTip(modoSegmentacao().startsWith(u'S')
+                              ? tr("Ratear o total do produto entre os setores pelas vendas")
+                              : tr("Ratear o total do produto entre as regiões pelas vendas"));
     btnVisualizar->setText(tr("&Visualizar"));
     lblCodigo->setText(tr("Código"));
     lblEmpresa->setText(tr("Empresa"));
@@ -403,6 +429,9 @@ void TF_CotaEstoqueComercialDetalhe::FormShow() {
     const DayState state = day_.open();
     B_Grava->setEnabled(state != DayState::Locked);
     btnImportar->setEnabled(state != DayState::Locked);
+    btnCopiarDia->setEnabled(state == DayState::Open && !NO_Update);
+    btnRatear->setVisible(day_.breakdownMode());
+    btnRatear->setEnabled(state == DayState::Open && !NO_Update);
 
     // The header shows the calendar's row and company.
     lblCodigoValor->setText(db::displayText(record.fieldByName("Código").value(), {}));

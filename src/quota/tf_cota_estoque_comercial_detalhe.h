@@ -48,6 +48,10 @@ public:
     // Read-only commands: the product grid to a workbook, the day's change history.
     void btnExportarClick();
     void btnHistoricoClick();
+    // Planning the day: a copy of another day, a split of totals over regions or sectors by
+    // their sales; each previewed, written only when the user confirms.
+    void btnCopiarDiaClick();
+    void btnRatearClick();
 
     // Saving (the button passes itself and the screen closes; any other sender keeps it open).
     void B_GravaClick() override;
@@ -68,6 +72,8 @@ public:
     QFrame* Template_Separator4;
     TSpeedButton* btnHistorico;
     QFrame* Template_Separator5;
+    TSpeedButton* btnCopiarDia;
+    TSpeedButton* btnRatear;
     TSpeedButton* btnVisualizar;
     QFrame* pnlTop;
     QLabel* lblCodigo;
@@ -92,6 +98,8 @@ public:
     QGroupBox* rgGrupoRegiaoSetor;
     ui::DataGrid* grdRegiaoVenda;
     ui::DataGrid* grdSetorVenda;
+    // The status line: a quota being typed below what is sold and reserved.
+    QLabel* lblAvisoCota;
     TMenuItem* Expandir1;
 
     std::unique_ptr<TF_CotaEstoqueComercialPlanilhaItens> F_CotaEstoqueComercialPlanilhaItens;
@@ -142,6 +150,15 @@ private:
     // Runs one command; none starts while another runs (the progress panel lets window
     // messages through, user input excepted).
     void runCommand(const std::function<void()>& command);
+
+    // The product lines as the line box lists them, read when it lists none yet.
+    std::vector<std::pair<int, QString>> linhasDeProduto();
+    // Saves typed quotas, previews the plan and writes it when confirmed; the rows are read
+    // again after any write.
+    void aplicaPlano(const quota::QuotaPlan& plan, const QString& title);
+    // Says at once, in the cell and the status line, when the text typed into a quota cell
+    // falls below what is sold and reserved.
+    void avisaCotaDigitada(ui::DataGrid& grid, bool partRow, int position, int column, const QString& text);
 
     QString escolhePlanilha();
     void avisaInconsistencias();

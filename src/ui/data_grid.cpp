@@ -36,6 +36,12 @@ DataGrid::DataGrid(QWidget* parent)
             [this](int column) { guarded([this, column] { openColumnFilter(column); }); });
     view_->setHorizontalHeader(header_);
     view_->setItemDelegate(delegate_);
+    connect(delegate_, &GridDelegate::editorTextEdited, this,
+            [this](const QModelIndex& index, const QString& text) {
+                if (model_)
+                    emit cellTextEdited(model_->datasetRow(index.row()), index.column(), text);
+            });
+    connect(delegate_, &QAbstractItemDelegate::closeEditor, this, &DataGrid::cellEditorClosed);
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->verticalHeader()->setDefaultSectionSize(18);
@@ -278,6 +284,15 @@ void DataGrid::commitOpenEditor() {
     // The view's own slots take the editor's text into the model, then close it.
     emit delegate_->commitData(editor);
     emit delegate_->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void DataGrid::markOpenEditor(const QString& warning) {
+    QWidget* editor = view_->indexWidget(view_->currentIndex());
+    if (!editor)
+        return;
+    editor->setStyleSheet(warning.isEmpty() ? QString()
+                                            : QStringLiteral("background: #FFD0D0; color: #B00000;"));
+    editor->setToolTip(warning);
 }
 
 void DataGrid::setGridStyle(const GridStyleSheet& style) {

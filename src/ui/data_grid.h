@@ -93,8 +93,17 @@ public:
     // A cell editor still open (typed, not yet confirmed) hands its text to the row as Enter
     // would, and closes.
     void commitOpenEditor();
+    // Marks the open cell editor as holding a value to warn about (red, with the warning as
+    // its tooltip); an empty warning takes the mark away.
+    void markOpenEditor(const QString& warning);
 
     void setGridStyle(const GridStyleSheet& style);
+
+signals:
+    // The user is typing into a cell (dataset position, column): the editor's text so far.
+    void cellTextEdited(int position, int column, const QString& text);
+    // The cell editor closed, its text taken or dropped.
+    void cellEditorClosed();
 
 private:
     void applyColumnLayout();

@@ -1,6 +1,7 @@
 #include "grid_delegate.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace ui {
 
@@ -17,8 +18,19 @@ void GridDelegate::setEnterMovesDown(int column, std::function<void()> moveDown)
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                     const QModelIndex& index) const {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-    if (editor)
-        editor->setProperty(kEditorColumn, index.column());
+    if (!editor)
+        return editor;
+    editor->setProperty(kEditorColumn, index.column());
+    // Spin boxes type into a line edit of their own.
+    auto* text = qobject_cast<QLineEdit*>(editor);
+    if (!text)
+        text = editor->findChild<QLineEdit*>();
+    if (text)
+        connect(text, &QLineEdit::textEdited, this,
+                [this, cell = QPersistentModelIndex(index)](const QString& typed) {
+                    if (cell.isValid())
+                        emit editorTextEdited(cell, typed);
+                });
     return editor;
 }
 

@@ -24,6 +24,10 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
 
+signals:
+    // The user changed the text of a cell's editor (before it is committed).
+    void editorTextEdited(const QModelIndex& index, const QString& text) const;
+
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
     bool eventFilter(QObject* object, QEvent* event) override;
