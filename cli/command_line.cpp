@@ -22,11 +22,24 @@ int companyOf(const QString& text) {
     return company;
 }
 
-QDate dateOf(const QString& text) {
+// A whole number of an option within its range.
+int numberOf(const QString& option, const QString& text, int lowest, int highest) {
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    if (!ok || number < lowest || number > highest)
+        refuse(QStringLiteral("%1 espera um número inteiro de %2 a %3, não \"%4\"")
+                   .arg(option)
+                   .arg(lowest)
+                   .arg(highest)
+                   .arg(text));
+    return number;
+}
+
+QDate dateOf(const QString& text, const QString& option = QStringLiteral("--data")) {
     static const QRegularExpression shape(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
     const QDate date = QDate::fromString(text, Qt::ISODate);
     if (!shape.match(text).hasMatch() || !date.isValid())
-        refuse(QStringLiteral("--data espera uma data AAAA-MM-DD, não \"%1\"").arg(text));
+        refuse(QStringLiteral("%1 espera uma data AAAA-MM-DD, não \"%2\"").arg(option, text));
     return date;
 }
 
@@ -41,16 +54,19 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             return line;
     }
     if (arguments.isEmpty())
-        refuse(QStringLiteral("falta o comando: importar ou exportar"));
+        refuse(QStringLiteral("falta o comando: importar, exportar ou copiar"));
     const QString& command = arguments.constFirst();
     if (command == QLatin1String("importar"))
         line.command = Command::Import;
     else if (command == QLatin1String("exportar"))
         line.command = Command::Export;
+    else if (command == QLatin1String("copiar"))
+        line.command = Command::Copy;
     else
-        refuse(QStringLiteral("comando desconhecido \"%1\": use importar ou exportar").arg(command));
+        refuse(QStringLiteral("comando desconhecido \"%1\": use importar, exportar ou copiar").arg(command));
+    const bool copy = line.command == Command::Copy;
 
-    std::optional<QString> company, date;
+    std::optional<QString> company, date, source, productLine, percent;
     std::optional<QString> conninfo;
     QStringList files;
     bool optionsEnded = false;
@@ -89,6 +105,16 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             if (equals >= 0)
                 refuse(QStringLiteral("--validar não leva valor"));
             line.validateOnly = true;
+        } else if (name == QLatin1String("--de") && copy) {
+            once(source);
+        } else if (name == QLatin1String("--linha") && copy) {
+            once(productLine);
+        } else if (name == QLatin1String("--percentual") && copy) {
+            once(percent);
+        } else if (name == QLatin1String("--visualizar") && copy) {
+            if (equals >= 0)
+                refuse(QStringLiteral("--visualizar não leva valor"));
+            line.previewOnly = true;
         } else {
             refuse(QStringLiteral("opção desconhecida para %1: %2").arg(command, name));
         }
@@ -101,6 +127,21 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     line.company = companyOf(*company);
     line.date = dateOf(*date);
     line.conninfo = conninfo.value_or(QString());
+    if (copy) {
+        if (!source)
+            refuse(QStringLiteral("falta --de AAAA-MM-DD, a data do dia copiado"));
+        line.sourceDate = dateOf(*source, QStringLiteral("--de"));
+        if (line.sourceDate == line.date)
+            refuse(QStringLiteral("--de e --data são o mesmo dia"));
+        if (productLine)
+            line.line = numberOf(QStringLiteral("--linha"), *productLine, 1, 999999999);
+        if (percent)
+            line.percent = numberOf(QStringLiteral("--percentual"), *percent, 1, 1000);
+        if (!files.isEmpty())
+            refuse(
+                QStringLiteral("copiar não lê nem grava arquivo: %1").arg(files.join(QStringLiteral(", "))));
+        return line;
+    }
     if (files.isEmpty())
         refuse(QStringLiteral("falta o arquivo da planilha"));
     if (files.size() > 1)
@@ -119,6 +160,8 @@ QString helpText() {
         "Uso:\n"
         "  cota-quota importar [--conninfo TEXTO] --empresa N --data AAAA-MM-DD [--validar] ARQUIVO\n"
         "  cota-quota exportar [--conninfo TEXTO] --empresa N --data AAAA-MM-DD ARQUIVO.xlsx|ARQUIVO.xls\n"
+        "  cota-quota copiar [--conninfo TEXTO] --empresa N --de AAAA-MM-DD --data AAAA-MM-DD\n"
+        "                    [--linha N] [--percentual P] [--visualizar]\n"
         "  cota-quota --help\n"
         "\n"
         "Importa ou exporta a cota de estoque comercial do dia comum (sem campanha) de uma empresa\n"
@@ -134,6 +177,13 @@ QString helpText() {
         "exportar  Grava a grade de produtos do dia como a tela a exporta (faixas, títulos e formatos),\n"
         "          na planilha \"Produtos\". Nos modos R e S grava também as linhas de região ou setor\n"
         "          de cada produto numa segunda planilha do mesmo arquivo, \"Regiões\" ou \"Setores\".\n"
+        "copiar    Preenche as cotas do dia --data com as do dia --de da mesma empresa: todos os\n"
+        "          produtos ou só os da --linha N, quantidades vezes --percentual P (100 se omitido)\n"
+        "          em unidades inteiras, pesos pelo peso líquido; nos modos R e S, cada região ou setor.\n"
+        "          Na saída padrão, a prévia: uma linha por cota, \"código<TAB>região ou setor<TAB>\n"
+        "          cota atual<TAB>cota nova<TAB>vendido e reservado<TAB>aviso\", e uma linha de resumo.\n"
+        "          Grava tudo numa só transação, cada cota só se ainda for a lida na prévia.\n"
+        "          --visualizar   mostra a prévia sem gravar nada.\n"
         "\n"
         "Opções:\n"
         "  --conninfo TEXTO  Conexão libpq (texto de conexão ou service=NOME); sem ela valem as\n"

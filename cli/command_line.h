@@ -7,10 +7,12 @@
 // The command line of cota-quota:
 //   cota-quota importar [--conninfo TEXT] --empresa N --data AAAA-MM-DD [--validar] FILE
 //   cota-quota exportar [--conninfo TEXT] --empresa N --data AAAA-MM-DD FILE.xlsx|FILE.xls
+//   cota-quota copiar [--conninfo TEXT] --empresa N --de AAAA-MM-DD --data AAAA-MM-DD
+//                     [--linha N] [--percentual P] [--visualizar]
 //   cota-quota --help
 namespace cli {
 
-enum class Command { Help, Import, Export };
+enum class Command { Help, Import, Export, Copy };
 
 struct CommandLine {
     Command command = Command::Help;
@@ -22,13 +24,19 @@ struct CommandLine {
     // Import only: check and report, write nothing.
     bool validateOnly = false;
     QString file;
+    // Copy only: the day copied, the product line (0: every line), the percentage of the
+    // quantities, and whether only the preview is printed.
+    QDate sourceDate;
+    int line = 0;
+    int percent = 100;
+    bool previewOnly = false;
 };
 
 // Reads the arguments after the program's name. --help (or -h) anywhere asks for the help;
 // anything unusable throws Failure with kBadCommandLine.
 CommandLine parseCommandLine(const QStringList& arguments);
 
-// What --help prints: both commands, their options and the exit statuses.
+// What --help prints: the commands, their options and the exit statuses.
 QString helpText();
 
 } // namespace cli

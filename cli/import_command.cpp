@@ -17,24 +17,6 @@ void print(const QString& text) {
     std::fflush(stdout);
 }
 
-// The same rules as the detail screen, which offers no import on such a day.
-void requireWritableDay(OrdinaryDay& day, DatabaseSession& session) {
-    switch (day.quota().open()) {
-    case quota::DayState::Open:
-        break;
-    case quota::DayState::Locked:
-        throw Failure(kRefused, QStringLiteral("o %1 está bloqueado: há um dia posterior ou a data já passou")
-                                    .arg(day.name())
-                                    .toStdString());
-    case quota::DayState::Campaign:
-        throw Failure(kRefused, QStringLiteral("o %1 é de campanha").arg(day.name()).toStdString());
-    }
-    if (session.lacksUpdateRight())
-        throw Failure(
-            kRefused,
-            QStringLiteral("o usuário %1 não tem direito de alteração").arg(session.login()).toStdString());
-}
-
 } // namespace
 
 ExitStatus runImport(const CommandLine& line) {

@@ -1,6 +1,7 @@
-// cota-quota: a quota day's workbook import and export for scripts (a nightly load of the
-// day's quotas, say), on the same engine as the detail screen and with its rules.
+// cota-quota: a quota day's workbook import and export, and the copy of a day, for scripts (a nightly load of
+// the day's quotas, say), on the same engine as the detail screen and with its rules.
 #include "command_line.h"
+#include "copy_command.h"
 #include "db/database_error.h"
 #include "exit_status.h"
 #include "export_command.h"
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
             return cli::runImport(line);
         case cli::Command::Export:
             return cli::runExport(line);
+        case cli::Command::Copy:
+            return cli::runCopy(line);
         }
     } catch (const cli::Failure& failure) {
         printError(failure.what());

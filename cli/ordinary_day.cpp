@@ -1,5 +1,6 @@
 #include "ordinary_day.h"
 
+#include "database_session.h"
 #include "exit_status.h"
 
 namespace cli {
@@ -22,6 +23,23 @@ OrdinaryDay::OrdinaryDay(db::Connection& connection, int company, const QDate& d
 
 QString OrdinaryDay::name() const {
     return QStringLiteral("dia de cota %1 da empresa %2").arg(date_.toString(Qt::ISODate)).arg(company_);
+}
+
+void requireWritableDay(OrdinaryDay& day, DatabaseSession& session) {
+    switch (day.quota().open()) {
+    case quota::DayState::Open:
+        break;
+    case quota::DayState::Locked:
+        throw Failure(kRefused, QStringLiteral("o %1 está bloqueado: há um dia posterior ou a data já passou")
+                                    .arg(day.name())
+                                    .toStdString());
+    case quota::DayState::Campaign:
+        throw Failure(kRefused, QStringLiteral("o %1 é de campanha").arg(day.name()).toStdString());
+    }
+    if (session.lacksUpdateRight())
+        throw Failure(
+            kRefused,
+            QStringLiteral("o usuário %1 não tem direito de alteração").arg(session.login()).toStdString());
 }
 
 } // namespace cli

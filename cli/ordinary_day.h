@@ -7,6 +7,8 @@
 
 namespace cli {
 
+class DatabaseSession;
+
 // The ordinary (non-campaign) quota day of a company on a date, opened in the quota engine
 // as the detail screen opens it: the day row is the record the engine reads its key, date,
 // company and campaign from.
@@ -28,5 +30,9 @@ private:
     int company_;
     QDate date_;
 };
+
+// Opens the day in the engine and refuses, as the detail screen does by offering nothing to
+// write, a locked or campaign day and a login without the update right (Failure, kRefused).
+void requireWritableDay(OrdinaryDay& day, DatabaseSession& session);
 
 } // namespace cli

@@ -9,7 +9,7 @@ namespace {
 
 using namespace testsupport;
 
-TEST(CommandLine, HelpDocumentsBothCommandsAndTheExitStatuses) {
+TEST(CommandLine, HelpDocumentsTheCommandsAndTheExitStatuses) {
     for (const QStringList& arguments : {QStringList{QStringLiteral("--help")},
                                          QStringList{QStringLiteral("importar"), QStringLiteral("-h")}}) {
         const QuotaRun run = runCotaQuota(arguments);
@@ -17,6 +17,7 @@ TEST(CommandLine, HelpDocumentsBothCommandsAndTheExitStatuses) {
         for (const char* part :
              {"cota-quota importar [--conninfo TEXTO] --empresa N --data AAAA-MM-DD [--validar] ARQUIVO",
               "cota-quota exportar [--conninfo TEXTO] --empresa N --data AAAA-MM-DD",
+              "cota-quota copiar [--conninfo TEXTO] --empresa N --de AAAA-MM-DD --data AAAA-MM-DD",
               "linha<TAB>célula<TAB>motivo", "\n  3  ", "\n  4  "})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         EXPECT_EQ(run.err, "");
@@ -30,7 +31,19 @@ TEST(CommandLine, AnUnusableCommandLineExitsWithOne) {
     };
     const std::tuple<QStringList, std::string> cases[] = {
         {QStringList{}, "falta o comando"},
-        {{QStringLiteral("copiar")}, "comando desconhecido \"copiar\""},
+        {{QStringLiteral("colar")}, "comando desconhecido \"colar\""},
+        {day("copiar"), "falta --de AAAA-MM-DD"},
+        {day("copiar") + QStringList{QStringLiteral("--de=2024-05-17")}, "--de e --data são o mesmo dia"},
+        {day("copiar") + QStringList{QStringLiteral("--de"), QStringLiteral("16/05/2024")},
+         "--de espera uma data AAAA-MM-DD"},
+        {day("copiar") + QStringList{QStringLiteral("--de=2024-05-16"), QStringLiteral("--percentual=0")},
+         "--percentual espera um número inteiro de 1 a 1000"},
+        {day("copiar") + QStringList{QStringLiteral("--de=2024-05-16"), QStringLiteral("--linha=x")},
+         "--linha espera um número inteiro"},
+        {day("copiar") + QStringList{QStringLiteral("--de=2024-05-16"), QStringLiteral("a.xlsx")},
+         "copiar não lê nem grava arquivo"},
+        {day("importar") + QStringList{QStringLiteral("--de=2024-05-16"), QStringLiteral("a.xlsx")},
+         "opção desconhecida para importar: --de"},
         {{QStringLiteral("importar"), QStringLiteral("a.xlsx")}, "falta --empresa"},
         {{QStringLiteral("importar"), QStringLiteral("--empresa"), QStringLiteral("1"),
           QStringLiteral("a.xlsx")},
