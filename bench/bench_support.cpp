@@ -181,6 +181,18 @@ void EngineDay::typeEveryQuota() {
     }
 }
 
+std::size_t EngineDay::copyDay(double sourceDay) {
+    session_->record.close();
+    session_->record.open();
+    if (session_->record.isEmpty())
+        die("no quota day " + std::to_string(static_cast<long long>(session_->day)));
+    session_->quota.setDayRecord(session_->record);
+    session_->quota.open();
+    const quota::QuotaPlan plan = session_->quota.planCopy({sourceDay, 0, 100});
+    session_->quota.writePlan(plan);
+    return plan.quotas.size();
+}
+
 void EngineDay::save() {
     quota::SaveOptions dynamicFiltersOff;
     dynamicFiltersOff.positiveOnly = false;

@@ -61,6 +61,9 @@ public:
     void typeEveryQuota();
     // The save pass with the dynamic filters off, in one transaction.
     void save();
+    // Copies every product quota of another day of the company into this one, as the copy
+    // command does after its preview: the plan read, then written. The quotas planned.
+    std::size_t copyDay(double sourceDay);
 
 private:
     struct Session;

@@ -674,6 +674,46 @@
         <source>Aguarde, atualizando os produtos ...</source>
         <translation>Please wait, updating the products ...</translation>
     </message>
+    <message>
+        <source>&amp;Copiar Dia</source>
+        <translation>&amp;Copy Day</translation>
+    </message>
+    <message>
+        <source>Preencher as cotas deste dia a partir de outro dia da empresa</source>
+        <translation>Fill this day's quotas from another day of the company</translation>
+    </message>
+    <message>
+        <source>&amp;Ratear</source>
+        <translation>&amp;Split</translation>
+    </message>
+    <message>
+        <source>Ratear o total do produto entre os setores pelas vendas</source>
+        <translation>Split the product's total over the sectors by their sales</translation>
+    </message>
+    <message>
+        <source>Ratear o total do produto entre as regiões pelas vendas</source>
+        <translation>Split the product's total over the regions by their sales</translation>
+    </message>
+    <message>
+        <source>Não há outro dia desta empresa de onde copiar as cotas.</source>
+        <translation>There is no other day of this company to copy the quotas from.</translation>
+    </message>
+    <message>
+        <source>Copiar as cotas do dia %1</source>
+        <translation>Copy the quotas of %1</translation>
+    </message>
+    <message>
+        <source>Não há cotas a gravar com essa escolha.</source>
+        <translation>There are no quotas to save with that choice.</translation>
+    </message>
+    <message>
+        <source>Cota %1 abaixo do vendido (%2) mais o reservado em campanhas (%3): faltam %4.</source>
+        <translation>Quota %1 below what is sold (%2) plus what campaigns reserve (%3): %4 short.</translation>
+    </message>
+    <message>
+        <source>Cota %1 abaixo do vendido (%2): faltam %3.</source>
+        <translation>Quota %1 below what is sold (%2): %3 short.</translation>
+    </message>
 </context>
 <context>
     <name>TF_HistoricoAlteracaoCotaComercial</name>
@@ -939,6 +979,145 @@
     <message>
         <source>Ca&amp;ncelar</source>
         <translation>Ca&amp;ncel</translation>
+    </message>
+</context>
+<context>
+    <name>QuotaPlanModel</name>
+    <message>
+        <source>Abaixo do vendido</source>
+        <translation>Below sold</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Região / Setor</source>
+        <translation>Region / Sector</translation>
+    </message>
+    <message>
+        <source>Cota Atual</source>
+        <translation>Current Quota</translation>
+    </message>
+    <message>
+        <source>Cota Nova</source>
+        <translation>New Quota</translation>
+    </message>
+    <message>
+        <source>Peso Novo</source>
+        <translation>New Weight</translation>
+    </message>
+    <message>
+        <source>Vendido + Reservado</source>
+        <translation>Sold + Reserved</translation>
+    </message>
+    <message>
+        <source>Vendas no Período</source>
+        <translation>Sales in the Period</translation>
+    </message>
+    <message>
+        <source>Aviso</source>
+        <translation>Warning</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotaEstoqueComercialPreviaPlano</name>
+    <message>
+        <source>%1 cota(s) a alterar de %2 listada(s); %3 ficaria(m) abaixo do vendido e reservado (em vermelho). Gravar grava todas de uma só vez; Cancelar não grava nada.</source>
+        <translation>%1 quota(s) to change of %2 listed; %3 would fall below what is sold and reserved (in red). Save writes them all at once; Cancel writes nothing.</translation>
+    </message>
+    <message>
+        <source>&amp;Gravar</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Ca&amp;ncelar</source>
+        <translation>Ca&amp;ncel</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotaEstoqueComercialCopiaDia</name>
+    <message>
+        <source>Copiar Dia</source>
+        <translation>Copy Day</translation>
+    </message>
+    <message>
+        <source>Copiar as cotas do dia</source>
+        <translation>Copy the quotas of the day</translation>
+    </message>
+    <message>
+        <source>Todos os produtos</source>
+        <translation>Every product</translation>
+    </message>
+    <message>
+        <source>Somente a linha</source>
+        <translation>Only the line</translation>
+    </message>
+    <message>
+        <source>Percentual das quantidades</source>
+        <translation>Percentage of the quantities</translation>
+    </message>
+    <message>
+        <source>&amp;Visualizar</source>
+        <translation>&amp;Preview</translation>
+    </message>
+    <message>
+        <source>Ca&amp;ncelar</source>
+        <translation>Ca&amp;ncel</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotaEstoqueComercialRateio</name>
+    <message>
+        <source>Ratear entre os Setores</source>
+        <translation>Split over the Sectors</translation>
+    </message>
+    <message>
+        <source>Ratear entre as Regiões</source>
+        <translation>Split over the Regions</translation>
+    </message>
+    <message>
+        <source>Somente o produto %1</source>
+        <translation>Only the product %1</translation>
+    </message>
+    <message>
+        <source>Somente o produto</source>
+        <translation>Only the product</translation>
+    </message>
+    <message>
+        <source>Total a ratear</source>
+        <translation>Total to split</translation>
+    </message>
+    <message>
+        <source>Todos os produtos com cota da linha</source>
+        <translation>Every product with a quota in the line</translation>
+    </message>
+    <message>
+        <source>(Todas as linhas)</source>
+        <translation>(Every line)</translation>
+    </message>
+    <message>
+        <source>Proporção das vendas dos últimos (dias)</source>
+        <translation>In proportion to the sales of the last (days)</translation>
+    </message>
+    <message>
+        <source>&amp;Visualizar</source>
+        <translation>&amp;Preview</translation>
+    </message>
+    <message>
+        <source>Ca&amp;ncelar</source>
+        <translation>Ca&amp;ncel</translation>
+    </message>
+</context>
+<context>
+    <name>quota::QuotaDay</name>
+    <message>
+        <source>Outro usuário alterou cotas deste dia depois da prévia; nada foi gravado. Gere a prévia novamente.</source>
+        <translation>Another user changed quotas of this day after the preview; nothing was saved. Make the preview again.</translation>
     </message>
 </context>
 </TS>

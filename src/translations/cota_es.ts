@@ -674,6 +674,46 @@
         <source>Aguarde, atualizando os produtos ...</source>
         <translation>Espere, actualizando los productos ...</translation>
     </message>
+    <message>
+        <source>&amp;Copiar Dia</source>
+        <translation>&amp;Copiar Día</translation>
+    </message>
+    <message>
+        <source>Preencher as cotas deste dia a partir de outro dia da empresa</source>
+        <translation>Completar las cuotas de este día a partir de otro día de la empresa</translation>
+    </message>
+    <message>
+        <source>&amp;Ratear</source>
+        <translation>&amp;Prorratear</translation>
+    </message>
+    <message>
+        <source>Ratear o total do produto entre os setores pelas vendas</source>
+        <translation>Prorratear el total del producto entre los sectores según las ventas</translation>
+    </message>
+    <message>
+        <source>Ratear o total do produto entre as regiões pelas vendas</source>
+        <translation>Prorratear el total del producto entre las regiones según las ventas</translation>
+    </message>
+    <message>
+        <source>Não há outro dia desta empresa de onde copiar as cotas.</source>
+        <translation>No hay otro día de esta empresa desde donde copiar las cuotas.</translation>
+    </message>
+    <message>
+        <source>Copiar as cotas do dia %1</source>
+        <translation>Copiar las cuotas del día %1</translation>
+    </message>
+    <message>
+        <source>Não há cotas a gravar com essa escolha.</source>
+        <translation>No hay cuotas que grabar con esa elección.</translation>
+    </message>
+    <message>
+        <source>Cota %1 abaixo do vendido (%2) mais o reservado em campanhas (%3): faltam %4.</source>
+        <translation>Cuota %1 por debajo de lo vendido (%2) más lo reservado en campañas (%3): faltan %4.</translation>
+    </message>
+    <message>
+        <source>Cota %1 abaixo do vendido (%2): faltam %3.</source>
+        <translation>Cuota %1 por debajo de lo vendido (%2): faltan %3.</translation>
+    </message>
 </context>
 <context>
     <name>TF_HistoricoAlteracaoCotaComercial</name>
@@ -939,6 +979,145 @@
     <message>
         <source>Ca&amp;ncelar</source>
         <translation>Ca&amp;ncelar</translation>
+    </message>
+</context>
+<context>
+    <name>QuotaPlanModel</name>
+    <message>
+        <source>Abaixo do vendido</source>
+        <translation>Por debajo de lo vendido</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Producto</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Região / Setor</source>
+        <translation>Región / Sector</translation>
+    </message>
+    <message>
+        <source>Cota Atual</source>
+        <translation>Cuota Actual</translation>
+    </message>
+    <message>
+        <source>Cota Nova</source>
+        <translation>Cuota Nueva</translation>
+    </message>
+    <message>
+        <source>Peso Novo</source>
+        <translation>Peso Nuevo</translation>
+    </message>
+    <message>
+        <source>Vendido + Reservado</source>
+        <translation>Vendido + Reservado</translation>
+    </message>
+    <message>
+        <source>Vendas no Período</source>
+        <translation>Ventas en el Período</translation>
+    </message>
+    <message>
+        <source>Aviso</source>
+        <translation>Aviso</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotaEstoqueComercialPreviaPlano</name>
+    <message>
+        <source>%1 cota(s) a alterar de %2 listada(s); %3 ficaria(m) abaixo do vendido e reservado (em vermelho). Gravar grava todas de uma só vez; Cancelar não grava nada.</source>
+        <translation>%1 cuota(s) a cambiar de %2 listada(s); %3 quedaría(n) por debajo de lo vendido y reservado (en rojo). Grabar las graba todas de una vez; Cancelar no graba nada.</translation>
+    </message>
+    <message>
+        <source>&amp;Gravar</source>
+        <translation>&amp;Grabar</translation>
+    </message>
+    <message>
+        <source>Ca&amp;ncelar</source>
+        <translation>Ca&amp;ncelar</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotaEstoqueComercialCopiaDia</name>
+    <message>
+        <source>Copiar Dia</source>
+        <translation>Copiar Día</translation>
+    </message>
+    <message>
+        <source>Copiar as cotas do dia</source>
+        <translation>Copiar las cuotas del día</translation>
+    </message>
+    <message>
+        <source>Todos os produtos</source>
+        <translation>Todos los productos</translation>
+    </message>
+    <message>
+        <source>Somente a linha</source>
+        <translation>Solo la línea</translation>
+    </message>
+    <message>
+        <source>Percentual das quantidades</source>
+        <translation>Porcentaje de las cantidades</translation>
+    </message>
+    <message>
+        <source>&amp;Visualizar</source>
+        <translation>&amp;Visualizar</translation>
+    </message>
+    <message>
+        <source>Ca&amp;ncelar</source>
+        <translation>Ca&amp;ncelar</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotaEstoqueComercialRateio</name>
+    <message>
+        <source>Ratear entre os Setores</source>
+        <translation>Prorratear entre los Sectores</translation>
+    </message>
+    <message>
+        <source>Ratear entre as Regiões</source>
+        <translation>Prorratear entre las Regiones</translation>
+    </message>
+    <message>
+        <source>Somente o produto %1</source>
+        <translation>Solo el producto %1</translation>
+    </message>
+    <message>
+        <source>Somente o produto</source>
+        <translation>Solo el producto</translation>
+    </message>
+    <message>
+        <source>Total a ratear</source>
+        <translation>Total a prorratear</translation>
+    </message>
+    <message>
+        <source>Todos os produtos com cota da linha</source>
+        <translation>Todos los productos con cuota de la línea</translation>
+    </message>
+    <message>
+        <source>(Todas as linhas)</source>
+        <translation>(Todas las líneas)</translation>
+    </message>
+    <message>
+        <source>Proporção das vendas dos últimos (dias)</source>
+        <translation>Proporción de las ventas de los últimos (días)</translation>
+    </message>
+    <message>
+        <source>&amp;Visualizar</source>
+        <translation>&amp;Visualizar</translation>
+    </message>
+    <message>
+        <source>Ca&amp;ncelar</source>
+        <translation>Ca&amp;ncelar</translation>
+    </message>
+</context>
+<context>
+    <name>quota::QuotaDay</name>
+    <message>
+        <source>Outro usuário alterou cotas deste dia depois da prévia; nada foi gravado. Gere a prévia novamente.</source>
+        <translation>Otro usuario cambió cuotas de este día después de la vista previa; no se grabó nada. Genere la vista previa nuevamente.</translation>
     </message>
 </context>
 </TS>
