@@ -43,6 +43,8 @@ TF_CotaEstoqueComercialCopiaDia::TF_CotaEstoqueComercialCopiaDia(
     connect(btnVisualizar, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 
+    lblDiaOrigem->setBuddy(cmbDiaOrigem);
+    lblPercentual->setBuddy(edtPercentual);
     auto* form = new QFormLayout;
     form->addRow(lblDiaOrigem, cmbDiaOrigem);
     form->addRow(rbTodosProdutos);
@@ -74,10 +76,10 @@ void TF_CotaEstoqueComercialCopiaDia::changeEvent(QEvent* event) {
 
 void TF_CotaEstoqueComercialCopiaDia::retranslateUi() {
     setWindowTitle(tr("Copiar Dia"));
-    lblDiaOrigem->setText(tr("Copiar as cotas do dia"));
+    lblDiaOrigem->setText(tr("Copiar as cotas do &dia"));
     rbTodosProdutos->setText(tr("Todos os produtos"));
     rbLinha->setText(tr("Somente a linha"));
-    lblPercentual->setText(tr("Percentual das quantidades"));
+    lblPercentual->setText(tr("&Percentual das quantidades"));
     btnVisualizar->setText(tr("&Visualizar"));
     btnCancelar->setText(tr("Ca&ncelar"));
 }

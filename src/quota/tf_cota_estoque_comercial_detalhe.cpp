@@ -157,6 +157,7 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
     layout->addWidget(PnCampanha);
     layout->addWidget(pnlClient, 1);
     lblAvisoCota->setStyleSheet(QStringLiteral("color: #B00000; font-weight: bold;"));
+    lblAvisoCota->setContentsMargins(8, 2, 8, 4);
     lblAvisoCota->hide();
     layout->addWidget(lblAvisoCota);
 

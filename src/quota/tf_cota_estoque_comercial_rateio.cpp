@@ -45,6 +45,8 @@ TF_CotaEstoqueComercialRateio::TF_CotaEstoqueComercialRateio(
     connect(btnVisualizar, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 
+    lblTotal->setBuddy(edtTotal);
+    lblDias->setBuddy(edtDias);
     auto* form = new QFormLayout;
     form->addRow(rbProduto);
     form->addRow(lblTotal, edtTotal);
@@ -81,10 +83,10 @@ void TF_CotaEstoqueComercialRateio::changeEvent(QEvent* event) {
 void TF_CotaEstoqueComercialRateio::retranslateUi() {
     setWindowTitle(sectors_ ? tr("Ratear entre os Setores") : tr("Ratear entre as Regiões"));
     rbProduto->setText(product_ ? tr("Somente o produto %1").arg(product_->name) : tr("Somente o produto"));
-    lblTotal->setText(tr("Total a ratear"));
+    lblTotal->setText(tr("&Total a ratear"));
     rbLinha->setText(tr("Todos os produtos com cota da linha"));
     cmbLinha->setItemText(0, tr("(Todas as linhas)"));
-    lblDias->setText(tr("Proporção das vendas dos últimos (dias)"));
+    lblDias->setText(tr("Proporção das vendas dos ú&ltimos (dias)"));
     btnVisualizar->setText(tr("&Visualizar"));
     btnCancelar->setText(tr("Ca&ncelar"));
 }

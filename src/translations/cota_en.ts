@@ -1046,8 +1046,8 @@
         <translation>Copy Day</translation>
     </message>
     <message>
-        <source>Copiar as cotas do dia</source>
-        <translation>Copy the quotas of the day</translation>
+        <source>Copiar as cotas do &amp;dia</source>
+        <translation>Copy the quotas of the &amp;day</translation>
     </message>
     <message>
         <source>Todos os produtos</source>
@@ -1058,8 +1058,8 @@
         <translation>Only the line</translation>
     </message>
     <message>
-        <source>Percentual das quantidades</source>
-        <translation>Percentage of the quantities</translation>
+        <source>&amp;Percentual das quantidades</source>
+        <translation>&amp;Percentage of the quantities</translation>
     </message>
     <message>
         <source>&amp;Visualizar</source>
@@ -1089,8 +1089,8 @@
         <translation>Only the product</translation>
     </message>
     <message>
-        <source>Total a ratear</source>
-        <translation>Total to split</translation>
+        <source>&amp;Total a ratear</source>
+        <translation>&amp;Total to split</translation>
     </message>
     <message>
         <source>Todos os produtos com cota da linha</source>
@@ -1101,8 +1101,8 @@
         <translation>(Every line)</translation>
     </message>
     <message>
-        <source>Proporção das vendas dos últimos (dias)</source>
-        <translation>In proportion to the sales of the last (days)</translation>
+        <source>Proporção das vendas dos ú&amp;ltimos (dias)</source>
+        <translation>In proportion to the sales of the &amp;last (days)</translation>
     </message>
     <message>
         <source>&amp;Visualizar</source>

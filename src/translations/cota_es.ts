@@ -1046,8 +1046,8 @@
         <translation>Copiar Día</translation>
     </message>
     <message>
-        <source>Copiar as cotas do dia</source>
-        <translation>Copiar las cuotas del día</translation>
+        <source>Copiar as cotas do &amp;dia</source>
+        <translation>Copiar las cuotas del &amp;día</translation>
     </message>
     <message>
         <source>Todos os produtos</source>
@@ -1058,8 +1058,8 @@
         <translation>Solo la línea</translation>
     </message>
     <message>
-        <source>Percentual das quantidades</source>
-        <translation>Porcentaje de las cantidades</translation>
+        <source>&amp;Percentual das quantidades</source>
+        <translation>&amp;Porcentaje de las cantidades</translation>
     </message>
     <message>
         <source>&amp;Visualizar</source>
@@ -1089,8 +1089,8 @@
         <translation>Solo el producto</translation>
     </message>
     <message>
-        <source>Total a ratear</source>
-        <translation>Total a prorratear</translation>
+        <source>&amp;Total a ratear</source>
+        <translation>&amp;Total a prorratear</translation>
     </message>
     <message>
         <source>Todos os produtos com cota da linha</source>
@@ -1101,8 +1101,8 @@
         <translation>(Todas las líneas)</translation>
     </message>
     <message>
-        <source>Proporção das vendas dos últimos (dias)</source>
-        <translation>Proporción de las ventas de los últimos (días)</translation>
+        <source>Proporção das vendas dos ú&amp;ltimos (dias)</source>
+        <translation>Proporción de las ventas de los ú&amp;ltimos (días)</translation>
     </message>
     <message>
         <source>&amp;Visualizar</source>

@@ -6,6 +6,7 @@
 #include "quota/tf_cota_estoque_comercial_copia_dia.h"
 #include "quota/tf_cota_estoque_comercial_previa_plano.h"
 #include "quota/tf_cota_estoque_comercial_rateio.h"
+#include "ui/language.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -129,6 +131,31 @@ TEST_F(DayPlanWindow, ASplitOfTheFocusedProductWritesItsTotalOverTheRegions) {
                         positionOf(detail.day().Q_Produto, QStringLiteral("SEQUENCIAL_PRODUTO"), 5),
                         QStringLiteral("QUANTIDADE")),
                   QStringLiteral("23"));
+    });
+}
+
+TEST_F(DayPlanWindow, TheCommandsAndTheirDialogsFollowTheLanguage) {
+    const double today = dayOf(admin, 2, "data = current_date");
+    onDetailScreen(session, 2, today, [&](Detail& detail) {
+        ui::Language language;
+        TF_CotaEstoqueComercialRateio split(std::nullopt, {}, 0, false, &detail);
+        quota::QuotaPlan plan;
+        plan.quotas.push_back({});
+        TF_CotaEstoqueComercialPreviaPlano preview(plan, QString(), &detail);
+        const std::tuple<int, const char*, const char*, const char*, const char*> cases[] = {
+            {ui::Language::English, "&Copy Day", "&Split", "Split over the Regions", "New Quota"},
+            {ui::Language::Spanish, "&Copiar Día", "&Prorratear", "Prorratear entre las Regiones",
+             "Cuota Nueva"},
+            {ui::Language::Portuguese, "&Copiar Dia", "&Ratear", "Ratear entre as Regiões", "Cota Nova"},
+        };
+        for (const auto& [chosen, copy, splitCommand, splitTitle, after] : cases) {
+            language.setActive(chosen);
+            EXPECT_EQ(detail.btnCopiarDia->text(), QString::fromUtf8(copy));
+            EXPECT_EQ(detail.btnRatear->text(), QString::fromUtf8(splitCommand));
+            EXPECT_EQ(split.windowTitle(), QString::fromUtf8(splitTitle));
+            EXPECT_EQ(preview.grdPlano->model()->headerData(QuotaPlanModel::After, Qt::Horizontal).toString(),
+                      QString::fromUtf8(after));
+        }
     });
 }
 

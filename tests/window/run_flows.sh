@@ -17,7 +17,7 @@ repo=$(cd "$here/../.." && pwd)
 source "$here/lib.sh"
 
 all_flows=(save-open-editor close-question new-day minimise import-products import-regions-no
-  line-filter-locked another-user)
+  line-filter-locked another-user copy-day live-warning)
 
 usage() {
   echo "usage: tests/window/run_flows.sh [--list] [FLOW...]" >&2
@@ -689,6 +689,81 @@ flow_another_user() {
       "$(q "$db" "select count(*) from pg_stat_activity
                    where usename = 'demo_gerente' and state like 'idle in transaction%'")"
   done
+  quit_host
+}
+
+
+# Copiar Dia from the keyboard: yesterday proposed, 150 % typed; the preview cancelled writes
+# nothing, the preview confirmed writes what it showed.
+flow_copy_day() {
+  begin 1 || return
+  local day yesterday before dialog preview wrong
+  day=$(day_of 1 0)
+  yesterday=$(day_of 1 -1)
+  day_rows "$day" >"$work/copy-before"
+
+  open_row 1 || return
+  for answer_key in Escape alt+g; do
+    keys "$det" alt+c
+    dialog=$(wait_window '^Copiar Dia$' 10) || { fail "Copiar Dia showed no dialog"; return; }
+    settle "$db"
+    keys "$dialog" alt+p ctrl+a
+    typed "$dialog" 150
+    keys "$dialog" Return
+    preview=$(wait_window '^Copiar as cotas do dia' 10) || { fail "no preview of the copy"; return; }
+    settle "$db"
+    shot "copy-day-preview"
+    keys "$preview" "$answer_key"
+    wait_gone "$preview" 10 || { fail "the preview did not close on $answer_key"; return; }
+    settle "$db"
+    for title in $(dismiss_boxes); do note "the copy showed a '$title' box"; done
+    if [[ $answer_key == Escape ]]; then
+      day_rows "$day" >"$work/copy-cancelled"
+      cmp -s "$work/copy-before" "$work/copy-cancelled" ||
+        fail "the cancelled copy wrote: $(changed_rows "$work/copy-before" "$work/copy-cancelled")"
+    fi
+  done
+  shot "copy-day-written"
+  wrong=$(q "$db" "select count(*) from vorta_ven.disponibilidade_produto s
+                     join vorta_ven.disponibilidade_produto t using (sequencial_produto)
+                    where s.id_disponibilidade_venda = $yesterday and t.id_disponibilidade_venda = $day
+                      and s.quantidade > 0 and t.quantidade <> round(s.quantidade * 1.5)")
+  check "quotas of day $day other than 150 % of day $yesterday's" 0 "$wrong"
+  keys "$det" Escape
+  wait_gone "$det" 10
+  quit_host
+}
+
+# A quota typed below what is sold: the status line says so while it is typed; Esc drops it.
+flow_live_warning() {
+  begin 1 || return
+  local day row sold
+  day=$(day_of 1 0)
+  read -r row sold < <(q "$db" "select n, quantidade_venda from (
+      select row_number() over (order by pr.descricao) n, dp.quantidade_venda
+        from vorta_ven.produto pr
+        join vorta_mat.material mt on mt.codigo_material = pr.codigo_material
+                                  and mt.situacao = 'D' and mt.tipo_material = 'P'
+        join vorta_ven.linha l on l.sequencial_linha = pr.sequencial_linha
+        left join vorta_ven.disponibilidade_produto dp
+          on dp.sequencial_produto = pr.sequencial_produto and dp.id_disponibilidade_venda = $day) r
+     where quantidade_venda >= 2 and n <= 30 order by n limit 1" | tr '|' ' ')
+  [[ -n "$row" ]] || { fail "no product with sales among the first rows"; return; }
+  day_rows "$day" >"$work/warning-before"
+  open_row 1 || return
+  type_quota "$row" 1
+  shot "live-warning-typed"
+  keys "$det" Escape
+  settle "$db"
+  keys "$det" Escape
+  if box=$(ask_box 3); then
+    note "leaving after Esc in the editor asked '$(xdotool getwindowname "$box")'; answered Não"
+    answer "$box" alt+n
+  fi
+  wait_gone "$det" 10
+  day_rows "$day" >"$work/warning-after"
+  cmp -s "$work/warning-before" "$work/warning-after" ||
+    fail "a quota typed and dropped was written: $(changed_rows "$work/warning-before" "$work/warning-after")"
   quit_host
 }
 
