@@ -82,7 +82,10 @@ end;
 -- order's customer, order date, region and sector, and its weight (units times the product's
 -- net weight, null weight = 0). Nothing for a company the login may not work with: its orders
 -- are not there for it, as its quota rows are not. A SQL function, so that a statement reading
--- it is planned with the arguments it passes.
+-- it is planned with the arguments it passes. As in the count, the product's items come first
+-- and each looks up its order (OFFSET 0 keeps the lookup apart, so it runs per item): a plan
+-- that starts from the company's orders of the date reads every one of them, many times more
+-- than a product has, and once per call when a statement drills down many products.
 create function pkg_disponibilidade_produto.pedidos_carteira(
     p_codigo_empresa numeric, p_data date, p_sequencial_produto numeric,
     p_sequencial_regiao_venda numeric, p_sequencial_setor_venda numeric)
@@ -91,19 +94,26 @@ create function pkg_disponibilidade_produto.pedidos_carteira(
     language sql stable
 as $$
     select p.numero_pedido, i.item, c.nome, p.data_pedido, p.data_entrega, i.quantidade,
-           i.quantidade * coalesce(pr.peso_liquido, 0), rv.nome, sv.nome
+           i.quantidade * coalesce(pr.peso_liquido, 0), p.regiao, sv.nome
       from vorta_ven.pedido_item i
-      join vorta_ven.pedido p on p.numero_pedido = i.numero_pedido
       join vorta_ven.produto pr on pr.sequencial_produto = i.sequencial_produto
-      join vorta_fin.regiao_venda rv on rv.sequencial_regiao_venda = p.sequencial_regiao_venda
-      left join vorta_fin.setor_venda sv on sv.sequencial_setor_venda = rv.sequencial_setor_venda
+     cross join lateral (
+         select p.numero_pedido, p.data_pedido, p.data_entrega, p.codigo_cliente, rv.nome regiao,
+                rv.sequencial_setor_venda
+           from vorta_ven.pedido p
+           join vorta_fin.regiao_venda rv on rv.sequencial_regiao_venda = p.sequencial_regiao_venda
+          where p.numero_pedido = i.numero_pedido
+            and p.codigo_empresa = p_codigo_empresa
+            and p.data_entrega = p_data
+            and p.situacao = 'A'
+            and (coalesce(p_sequencial_regiao_venda, 0) = 0
+                 or p.sequencial_regiao_venda = p_sequencial_regiao_venda)
+            and (coalesce(p_sequencial_setor_venda, 0) = 0
+                 or rv.sequencial_setor_venda = p_sequencial_setor_venda)
+         offset 0) p
+      left join vorta_fin.setor_venda sv on sv.sequencial_setor_venda = p.sequencial_setor_venda
       left join vorta_ven.cliente c on c.codigo_cliente = p.codigo_cliente
      where i.sequencial_produto = p_sequencial_produto
-       and p.codigo_empresa = p_codigo_empresa
-       and p.data_entrega = p_data
-       and p.situacao = 'A'
-       and (coalesce(p_sequencial_regiao_venda, 0) = 0 or p.sequencial_regiao_venda = p_sequencial_regiao_venda)
-       and (coalesce(p_sequencial_setor_venda, 0) = 0 or rv.sequencial_setor_venda = p_sequencial_setor_venda)
        and pkg_disponibilidade_produto.pode_ler_empresa(p_codigo_empresa)
 $$;
 

@@ -96,6 +96,10 @@ public:
 
     void setGridStyle(const GridStyleSheet& style);
 
+signals:
+    // A cell was double-clicked: the dataset position of its row and its column's field.
+    void cellDoubleClicked(int position, const QString& fieldName);
+
 private:
     void applyColumnLayout();
     int readableWidth(const GridColumn& column) const;
