@@ -65,7 +65,7 @@ TEST_F(SoldDrillDown, ListsTheOpenOrderItemsTheSoldCountTakes) {
         const std::vector<testsupport::Param> arguments = {c.company, sqltest::kQuotaDate, c.product,
                                                            c.region, c.sector};
         EXPECT_EQ(session.scalar(kOrderLines, arguments), c.lines);
-        if (superuser || std::string(c.company) == "901")
+        if (superuser || std::string(c.company) == "901") {
             EXPECT_EQ(
                 session.scalar("select coalesce(sum(quantidade), 0)::text"
                                "  from pkg_disponibilidade_produto.pedidos_carteira($1, $2, $3, $4, $5)",
@@ -73,6 +73,7 @@ TEST_F(SoldDrillDown, ListsTheOpenOrderItemsTheSoldCountTakes) {
                 session.scalar("select pkg_disponibilidade_produto.estoque_disp_pedidos_carteira("
                                "$1, $2, $3, $4, $5)::text",
                                arguments));
+        }
     }
     EXPECT_EQ(
         sqltest::librarySession(db, "demo_gerente")
