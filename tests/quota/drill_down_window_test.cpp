@@ -40,7 +40,10 @@ void doubleClick(ui::DataGrid& grid, int position, const char* field) {
         grid.model()->index(grid.model()->displayRow(position), grid.model()->columnOfField(field));
     ASSERT_TRUE(cell.isValid()) << field;
     grid.view()->scrollTo(cell);
-    QTest::mouseDClick(grid.view()->viewport(), Qt::LeftButton, {}, grid.view()->visualRect(cell).center());
+    // As a user's: a click, then the second press that the system reports as a double click.
+    const QPoint center = grid.view()->visualRect(cell).center();
+    QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, center);
+    QTest::mouseDClick(grid.view()->viewport(), Qt::LeftButton, {}, center);
 }
 
 double sumOf(const db::Dataset& rows, const char* field) {
