@@ -99,7 +99,9 @@ void TF_CotaEstoqueComercialPedidos::retranslateUi() {
             .arg(db::displayText(total.quantity, quota::kQuantityFormat),
                  db::displayText(total.weight, quota::kWeightFormat));
     });
+    // The customer's or campaign's name takes the room the other columns leave.
     QHeaderView* header = grdPedidos->view()->horizontalHeader();
+    header->setStretchLastSection(false);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setSectionResizeMode(sold ? 1 : 0, QHeaderView::Stretch);
 }
