@@ -68,6 +68,108 @@ begin
 end
 $$;
 
+-- Whether the session's login may read what a company's figures are made of: a company it
+-- may work with. Superuser sessions are not checked, as everywhere (96_direitos_linhas.sql).
+create function pkg_disponibilidade_produto.pode_ler_empresa(p_codigo_empresa numeric) returns boolean
+    language sql stable
+begin atomic
+    select current_setting('is_superuser') = 'on' or vorta.permissao_empresa(p_codigo_empresa) = 1;
+end;
+
+-- The open order items behind a sold figure: every item that estoque_disp_pedidos_carteira
+-- counts for the same arguments, and no other (the rule is written out again here rather than
+-- shared, since the save pass's speed depends on that routine's plans), each with its
+-- order's customer, order date, region and sector, and its weight (units times the product's
+-- net weight, null weight = 0). Nothing for a company the login may not work with: its orders
+-- are not there for it, as its quota rows are not. A SQL function, so that a statement reading
+-- it is planned with the arguments it passes. As in the count, the product's items come first
+-- and each looks up its order (OFFSET 0 keeps the lookup apart, so it runs per item): a plan
+-- that starts from the company's orders of the date reads every one of them, many times more
+-- than a product has, and once per call when a statement drills down many products.
+create function pkg_disponibilidade_produto.pedidos_carteira(
+    p_codigo_empresa numeric, p_data date, p_sequencial_produto numeric,
+    p_sequencial_regiao_venda numeric, p_sequencial_setor_venda numeric)
+    returns table (numero_pedido numeric, item numeric, cliente text, data_pedido date, data_entrega date,
+                   quantidade numeric, peso numeric, regiao text, setor text)
+    language sql stable
+as $$
+    select p.numero_pedido, i.item, c.nome, p.data_pedido, p.data_entrega, i.quantidade,
+           i.quantidade * coalesce(pr.peso_liquido, 0), p.regiao, sv.nome
+      from vorta_ven.pedido_item i
+      join vorta_ven.produto pr on pr.sequencial_produto = i.sequencial_produto
+     cross join lateral (
+         select p.numero_pedido, p.data_pedido, p.data_entrega, p.codigo_cliente, rv.nome regiao,
+                rv.sequencial_setor_venda
+           from vorta_ven.pedido p
+           join vorta_fin.regiao_venda rv on rv.sequencial_regiao_venda = p.sequencial_regiao_venda
+          where p.numero_pedido = i.numero_pedido
+            and p.codigo_empresa = p_codigo_empresa
+            and p.data_entrega = p_data
+            and p.situacao = 'A'
+            and (coalesce(p_sequencial_regiao_venda, 0) = 0
+                 or p.sequencial_regiao_venda = p_sequencial_regiao_venda)
+            and (coalesce(p_sequencial_setor_venda, 0) = 0
+                 or rv.sequencial_setor_venda = p_sequencial_setor_venda)
+         offset 0) p
+      left join vorta_fin.setor_venda sv on sv.sequencial_setor_venda = p.sequencial_setor_venda
+      left join vorta_ven.cliente c on c.codigo_cliente = p.codigo_cliente
+     where i.sequencial_produto = p_sequencial_produto
+       and pkg_disponibilidade_produto.pode_ler_empresa(p_codigo_empresa)
+$$;
+
+-- The campaigns behind the campaign figure of a product on a quota day, as the product grid
+-- counts it for a company that types quotas by product (other modes show no campaign figure,
+-- and get no rows): the units the day's own row holds for campaigns (on a campaign day, its
+-- campaign's), then the reservations of the company's campaigns whose validity holds the
+-- date, when the company discounts reserved quantities (fifo_descontar_qtd_reservada = 1):
+-- of every campaign on an ordinary day (p_id_campanha_fifo null or 0), of the other campaigns
+-- on a campaign day. As in the grid, the reservations count only when they add up to more than
+-- nothing. Weights are units times the net weight (null = 0), the day row's its own. Nothing
+-- for a company the login may not work with.
+create function pkg_disponibilidade_produto.campanhas_reserva(
+    p_codigo_empresa numeric, p_data date, p_sequencial_produto numeric, p_id_campanha_fifo numeric)
+    returns table (id_campanha_fifo numeric, descricao text, data_vigencia_inicial date,
+                   data_vigencia_final date, quantidade numeric, peso numeric)
+    language sql stable
+as $$
+    with modo as (
+        select p.fifo_descontar_qtd_reservada
+          from vorta_ven.parametros p
+         where p.codigo_empresa = p_codigo_empresa
+           and p.cota_estoque_segmentar = 'P'
+           and pkg_disponibilidade_produto.pode_ler_empresa(p_codigo_empresa)),
+    reservas as (
+        select cf.id_campanha_fifo, cf.descricao, cf.data_vigencia_inicial, cf.data_vigencia_final,
+               coalesce(ci.quantidade_disponivel, 0) quantidade,
+               coalesce(coalesce(ci.quantidade_disponivel, 0) * pr.peso_liquido, 0) peso,
+               sum(coalesce(ci.quantidade_disponivel, 0)) over () total
+          from vorta_ven.campanha_fifo cf
+          join vorta_ven.campanha_fifo_item ci on ci.id_campanha_fifo = cf.id_campanha_fifo
+          join vorta_ven.produto pr on pr.sequencial_produto = ci.sequencial_produto
+         where cf.codigo_empresa = p_codigo_empresa
+           and p_data between cf.data_vigencia_inicial and cf.data_vigencia_final
+           and ci.sequencial_produto = p_sequencial_produto
+           and (coalesce(p_id_campanha_fifo, 0) = 0 or ci.id_campanha_fifo <> p_id_campanha_fifo)
+           and exists (select 1 from modo where coalesce(modo.fifo_descontar_qtd_reservada, 0) = 1))
+    select dv.id_campanha_fifo, cf.descricao, cf.data_vigencia_inicial, cf.data_vigencia_final,
+           coalesce(dp.quantidade_campanha, 0), coalesce(dp.peso_campanha, 0)
+      from vorta_ven.disponibilidade_venda dv
+      join vorta_ven.disponibilidade_produto dp on dp.id_disponibilidade_venda = dv.id_disponibilidade_venda
+      left join vorta_ven.campanha_fifo cf on cf.id_campanha_fifo = dv.id_campanha_fifo
+     where dv.codigo_empresa = p_codigo_empresa
+       and dv.data = p_data
+       and dv.id_campanha_fifo is not distinct from nullif(p_id_campanha_fifo, 0)
+       and dp.sequencial_produto = p_sequencial_produto
+       and (dv.id_campanha_fifo is not null or coalesce(dp.quantidade_campanha, 0) <> 0
+            or coalesce(dp.peso_campanha, 0) <> 0)
+       and exists (select 1 from modo)
+    union all
+    select r.id_campanha_fifo, r.descricao, r.data_vigencia_inicial, r.data_vigencia_final, r.quantidade, r.peso
+      from reservas r
+     where r.total > 0
+       and r.quantidade <> 0
+$$;
+
 -- Refuses a quota day that does not exist or belongs to another company: the sold
 -- quantities written for it would come from another company's orders.
 create procedure pkg_disponibilidade_produto.confere_dia(p_codigo_empresa numeric, p_id_disponibilidade_venda numeric)

@@ -1,6 +1,6 @@
 -- Catalogue generator for the benchmarks: demo.gera_catalogo(n) creates a company in mode
 -- 'P' with its parameters, enough product lines, n active finished products with materials
--- and net weights, a sales region, open orders delivered today for half of the products,
+-- and net weights, sales regions, customers, open orders delivered today for half of the products,
 -- and today's quota day with a quota row for every product and its sold quantities. Every
 -- step is one set-based statement. Returns the new company's code. The demo logins may work
 -- with the company. Superuser only (see 90_permissoes.sql).
@@ -22,6 +22,8 @@ declare
     v_pedidos    integer := (v_vendidos + v_itens - 1) / v_itens;
     v_primeiro   bigint;
     v_dia        numeric := nextval('vorta_ven.sq_disponibilidade_venda');
+    v_cliente    numeric := coalesce((select max(codigo_cliente) from vorta_ven.cliente), 0);
+    v_clientes   constant integer := 50;
 begin
     if n is null or n < 1 then
         raise exception 'VORTA-20101: O catálogo gerado precisa de pelo menos um produto.';
@@ -59,11 +61,19 @@ begin
     select v_regiao + r, format('Região Gerada %s-%s', v_empresa, r + 1), v_empresa, v_setor
       from generate_series(0, 3) r;
 
-    -- Orders delivered today for every second product, spread over the regions.
+    -- The company's customers, with codes past every other customer's.
+    insert into vorta_ven.cliente (codigo_cliente, nome)
+    select v_cliente + c, format('Cliente Gerado %s-%s', v_empresa, c)
+      from generate_series(1, v_clientes) c;
+
+    -- Orders delivered today for every second product, spread over the regions and the
+    -- customers, taken one to four days before.
     v_primeiro := nextval('vorta_ven.sq_pedido');
     perform setval('vorta_ven.sq_pedido', v_primeiro + v_pedidos - 1);
-    insert into vorta_ven.pedido (numero_pedido, codigo_empresa, data_entrega, sequencial_regiao_venda, situacao)
-    select v_primeiro + o, v_empresa, current_date, v_regiao + o % 4, 'A'
+    insert into vorta_ven.pedido
+        (numero_pedido, codigo_empresa, data_entrega, sequencial_regiao_venda, situacao, codigo_cliente, data_pedido)
+    select v_primeiro + o, v_empresa, current_date, v_regiao + o % 4, 'A', v_cliente + 1 + o % v_clientes,
+           current_date - (1 + o % 4)
       from generate_series(0, v_pedidos - 1) o;
     insert into vorta_ven.pedido_item (numero_pedido, item, sequencial_produto, quantidade)
     select v_primeiro + (k - 1) / v_itens, 1 + (k - 1) % v_itens, v_produto + 2 * k - 1, 1 + k % 9
@@ -92,10 +102,11 @@ $$;
 -- a company the past a year of use would have left. Every one of the p_dias days before the
 -- company's first ordinary quota day gets a quota day with a row for every product of that
 -- first day (quota, weight, and the units its orders sold), p_itens order lines, 50 to an
--- order, are delivered over those days (invoiced, every twentieth order cancelled), and the
--- history logs get the rows the save pass would have left for those quotas: per quota row a
--- parameter-log row for its quantity and one for its weight, an insert row in the audit log,
--- and for a sold product the audit row of its sold units, dated 17:00 of the day before.
+-- order, of the customers of the company's orders, are delivered over those days (invoiced,
+-- every twentieth order cancelled), and the history logs get the rows the save pass would
+-- have left for those quotas: per quota row a parameter-log row for its quantity and one for
+-- its weight, an insert row in the audit log, and for a sold product the audit row of its
+-- sold units, dated 17:00 of the day before.
 -- Called again, it adds the same span before the days the first call made.
 --
 -- Meant for a generated company: with 20,000 products a year comes to 7.3 million quota
@@ -128,6 +139,7 @@ declare
     v_primeira     date;
     v_produtos     integer;
     v_regioes      numeric[];
+    v_clientes     numeric[];
     v_pedidos      integer := (p_itens + v_itens_pedido - 1) / v_itens_pedido;
     v_pedido       bigint;
     v_cota         bigint;
@@ -162,6 +174,12 @@ begin
                          from vorta_fin.regiao_venda rv
                         where rv.codigo_empresa = p_codigo_empresa
                         order by rv.sequencial_regiao_venda);
+    -- The customers of the company's orders take the past orders in turn.
+    v_clientes := array(select distinct p.codigo_cliente
+                          from vorta_ven.pedido p
+                         where p.codigo_empresa = p_codigo_empresa
+                           and p.codigo_cliente is not null
+                         order by p.codigo_cliente);
     if v_dia_base is null or v_produtos = 0 or cardinality(v_regioes) = 0 then
         raise exception 'VORTA-20103: A empresa % não tem dia de cota com produtos e regiões de venda para envelhecer.',
             trim_scale(p_codigo_empresa);
@@ -185,9 +203,13 @@ begin
     if v_pedidos > 0 then
         v_pedido := nextval('vorta_ven.sq_pedido');
         perform setval('vorta_ven.sq_pedido', v_pedido + v_pedidos - 1);
-        insert into vorta_ven.pedido (numero_pedido, codigo_empresa, data_entrega, sequencial_regiao_venda, situacao)
+        insert into vorta_ven.pedido
+            (numero_pedido, codigo_empresa, data_entrega, sequencial_regiao_venda, situacao, codigo_cliente,
+             data_pedido)
         select v_pedido + o, p_codigo_empresa, v_primeira - p_dias + o % p_dias,
-               v_regioes[1 + o % cardinality(v_regioes)], case when o % 20 = 19 then 'C' else 'F' end
+               v_regioes[1 + o % cardinality(v_regioes)], case when o % 20 = 19 then 'C' else 'F' end,
+               case when cardinality(v_clientes) > 0 then v_clientes[1 + o % cardinality(v_clientes)] end,
+               v_primeira - p_dias + o % p_dias - (1 + o % 4)
           from generate_series(0, v_pedidos - 1) o;
         -- Line k sells the product k - 1 places on in the catalogue, round and round.
         insert into vorta_ven.pedido_item (numero_pedido, item, sequencial_produto, quantidade)

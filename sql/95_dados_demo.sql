@@ -153,12 +153,25 @@ select 2, i, (1 + i % 4) * 25 from generate_series(51, 65) i
 union all
 select 3, i, 40 from generate_series(101, 110) i;
 
--- Orders: five per region and day from three days ago to a week ahead, 1 to 8 items of the
--- active catalogue; mostly open, some invoiced or cancelled (those never count as sold).
-insert into vorta_ven.pedido (numero_pedido, codigo_empresa, data_entrega, sequencial_regiao_venda, situacao)
+insert into vorta_ven.cliente (codigo_cliente, nome) values
+    (1, 'Supermercado Bom Preço Ltda.'),
+    (2, 'Mercearia São Jorge'),
+    (3, 'Padaria Pão Dourado'),
+    (4, 'Atacadão Nordeste Distribuidora'),
+    (5, 'Empório Santa Luzia'),
+    (6, 'Rede Economia Supermercados'),
+    (7, 'Restaurante Sabor da Terra'),
+    (8, 'Comercial Irmãos Oliveira');
+
+-- Orders: five per region and day from three days ago to a week ahead, each of a customer
+-- and taken one to four days before its delivery, 1 to 8 items of the active catalogue;
+-- mostly open, some invoiced or cancelled (those never count as sold).
+insert into vorta_ven.pedido
+    (numero_pedido, codigo_empresa, data_entrega, sequencial_regiao_venda, situacao, codigo_cliente, data_pedido)
 select nextval('vorta_ven.sq_pedido'), o.codigo_empresa, o.data_entrega, o.sequencial_regiao_venda,
-       case when o.sorteio < 0.85 then 'A' when o.sorteio < 0.95 then 'F' else 'C' end
-  from (select rv.codigo_empresa, d::date data_entrega, rv.sequencial_regiao_venda, random() sorteio
+       case when o.sorteio < 0.85 then 'A' when o.sorteio < 0.95 then 'F' else 'C' end,
+       1 + (o.sequencial_regiao_venda * 5 + o.k) % 8, o.data_entrega - (1 + (o.sequencial_regiao_venda + o.k) % 4)::integer
+  from (select rv.codigo_empresa, d::date data_entrega, rv.sequencial_regiao_venda, k, random() sorteio
           from vorta_fin.regiao_venda rv
          cross join generate_series(current_date - 3, current_date + 7, interval '1 day') d
          cross join generate_series(1, 5) k

@@ -126,3 +126,9 @@ void ExportaGrid(ui::DataGrid& grid) {
     }
     ui::Prompts::current().show(ui::MessageKind::Information, tr("Exportação do grid concluída."));
 }
+
+void ExportaGridComLinhas(ui::DataGrid& grid) {
+    const ui::DatasetModel* rows = grid.model();
+    if (rows && rows->isBound() && rows->dataset().isActive() && !rows->dataset().isEmpty())
+        ExportaGrid(grid);
+}

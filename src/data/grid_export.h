@@ -18,3 +18,6 @@ QString EscolheArquivoExportacao();
 // when they have one), the rest is text. Another extension, or more rows than the format
 // holds, fails before anything is written.
 void ExportaGrid(ui::DataGrid& grid);
+
+// ExportaGrid for a grid whose rows are open and not empty; otherwise nothing, no file asked for.
+void ExportaGridComLinhas(ui::DataGrid& grid);

@@ -1,7 +1,7 @@
 // cota-screenshots: writes pictures of the quota calendar and of the quota detail screen in
-// each layout (modes 'P', 'R' and 'S'; open, locked and campaign days), of the change history
-// and of a column filter in use, from the demo data, for the README and for reviewing the
-// screens without a display.
+// each layout (modes 'P', 'R' and 'S'; open, locked and campaign days), of the change history,
+// of a column filter in use and of what a sold and a campaign figure are made of, from the demo
+// data, for the README and for reviewing the screens without a display.
 //
 //   cota-screenshots --conninfo "dbname=cota_demo user=demo_gerente" --saida docs/screenshots
 //
@@ -11,6 +11,7 @@
 #include "quota/quota_day_window.h"
 #include "quota/tf_cota_estoque_comercial.h"
 #include "quota/tf_cota_estoque_comercial_detalhe.h"
+#include "quota/tf_cota_estoque_comercial_pedidos.h"
 #include "quota/tf_historico_alteracao_cota_comercial.h"
 #include "ui/column_filter_popup.h"
 #include "ui/error_guard.h"
@@ -44,13 +45,16 @@ public:
 };
 
 // What a picture shows of the day's detail screen.
-enum class View { Detail, History, ColumnFilter };
+enum class View { Detail, History, ColumnFilter, SoldOrders, Campaigns };
 
 struct Shot {
     const char* file;
     int company;
     const char* day; // condition on vorta_ven.disponibilidade_venda
     View view = View::Detail;
+    // The drill-downs: the figure of the day's product row (vorta_ven.disponibilidade_produto
+    // dp) by which the product shown is the one with the largest.
+    const char* largest = nullptr;
 };
 
 const Shot kShots[] = {
@@ -62,6 +66,11 @@ const Shot kShots[] = {
     {"filtro-coluna.png", 1, "data = current_date and id_campanha_fifo is null", View::ColumnFilter},
     {"historico-P.png", 1, "data < current_date and id_campanha_fifo is null", View::History},
     {"historico-R.png", 2, "data < current_date and id_campanha_fifo is null", View::History},
+    {"pedidos-vendido.png", 1, "data = current_date and id_campanha_fifo is null", View::SoldOrders,
+     "dp.quantidade_venda"},
+    {"pedidos-campanha.png", 1, "data = current_date and id_campanha_fifo is null", View::Campaigns,
+     "(select sum(c.quantidade) from pkg_disponibilidade_produto.campanhas_reserva(1, current_date,"
+     " dp.sequencial_produto, 0) c)"},
 };
 
 std::optional<double> dayOf(PGconn* connection, const Shot& shot) {
@@ -72,6 +81,18 @@ std::optional<double> dayOf(PGconn* connection, const Shot& shot) {
     if (PQresultStatus(result.get()) != PGRES_TUPLES_OK || PQgetisnull(result.get(), 0, 0))
         return std::nullopt;
     return std::stod(PQgetvalue(result.get(), 0, 0));
+}
+
+// The product of the day's row whose figure is the largest.
+double productWithLargest(PGconn* connection, double day, const char* figure) {
+    const std::string sql = "select dp.sequencial_produto from vorta_ven.disponibilidade_produto dp"
+                            " where dp.id_disponibilidade_venda = " +
+                            std::to_string(static_cast<long long>(day)) + " order by " + figure +
+                            " desc nulls last, dp.sequencial_produto limit 1";
+    std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(connection, sql.c_str()), &PQclear);
+    return PQresultStatus(result.get()) == PGRES_TUPLES_OK && PQntuples(result.get()) == 1
+               ? std::stod(PQgetvalue(result.get(), 0, 0))
+               : 0;
 }
 
 void setCompany(PGconn* connection, int company) {
@@ -187,6 +208,21 @@ int main(int argc, char** argv) {
                     if (popup->windowType() == Qt::Popup)
                         popup->close();
                 }
+                break;
+            }
+            case View::SoldOrders:
+            case View::Campaigns: {
+                db::Query& products = detail.day().Q_Produto;
+                products.locate(QStringLiteral("SEQUENCIAL_PRODUTO"),
+                                {productWithLargest(host.get(), *day, shot.largest)});
+                TF_CotaEstoqueComercialPedidos drillDown(
+                    connection,
+                    quota::productDrillDown(detail.day(), shot.view == View::SoldOrders
+                                                              ? quota::Figure::Sold
+                                                              : quota::Figure::Campaign),
+                    &detail);
+                drillDown.show();
+                failures += !save(drillDown, folder, shot.file, wholeScreen);
                 break;
             }
             }

@@ -104,6 +104,14 @@ double QuotaDay::company() const {
     return dayRecord_->fieldByName(QStringLiteral("Empresa")).asFloat();
 }
 
+QDate QuotaDay::date() const {
+    return dayRecord_->fieldByName(QStringLiteral("Data")).asDateTime().date();
+}
+
+double QuotaDay::campaign() const {
+    return dayRecord_->fieldByName(QStringLiteral("ID_CAMPANHA_FIFO")).asFloat();
+}
+
 QString QuotaDay::modoSegmentacao() const {
     return Q_Parametros.isActive() && !Q_Parametros.isEmpty()
                ? Q_Parametros.fieldByName(QStringLiteral("COTA_ESTOQUE_SEGMENTAR")).asString()

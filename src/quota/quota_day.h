@@ -81,6 +81,9 @@ public:
     void setDayRecord(db::Dataset& record) { dayRecord_ = &record; }
     double dayId() const;
     double company() const;
+    // The day row's date, and its campaign (0 for an ordinary day).
+    QDate date() const;
+    double campaign() const;
 
     // Reads the company's parameters, the reference date of the sales routines and whether
     // the day is locked; empties the save's lists.

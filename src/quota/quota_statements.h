@@ -99,4 +99,17 @@ QStringList sectorRow();
 QStringList regionTotals();
 QStringList sectorTotals();
 
+// The open order items behind a sold figure (CODIGO_EMPRESA, DATA: the sold figures'
+// reference date, SEQUENCIAL_PRODUTO, SEQUENCIAL_REGIAO_VENDA and SEQUENCIAL_SETOR_VENDA, 0
+// for every one): NUMERO_PEDIDO, CLIENTE, DATA_PEDIDO, DATA_ENTREGA, QUANTIDADE, PESO, REGIAO,
+// SETOR, by order; every row carries the list's TOTAL_QUANTIDADE and TOTAL_PESO.
+QStringList soldOrders();
+
+// The campaigns behind a product's campaign figure on a quota day (CODIGO_EMPRESA, DATA: the
+// day's date, SEQUENCIAL_PRODUTO, ID_CAMPANHA_FIFO: the day's campaign, 0 on an ordinary day):
+// ID_CAMPANHA_FIFO, DESCRICAO, DATA_VIGENCIA_INICIAL, DATA_VIGENCIA_FINAL, QUANTIDADE, PESO,
+// by campaign (units of an ordinary day's row, held for no campaign, first); every row carries
+// TOTAL_QUANTIDADE and TOTAL_PESO.
+QStringList reservingCampaigns();
+
 } // namespace quota

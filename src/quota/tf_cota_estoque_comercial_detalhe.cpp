@@ -43,6 +43,7 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
       btnExportar(new TSpeedButton(ToolBar1, QStringLiteral("btnExportar"), 75)),
       Template_Separator4(divider(ToolBar1, "Template_Separator4")),
       btnHistorico(new TSpeedButton(ToolBar1, QStringLiteral("btnHistorico"), 130)),
+      btnPedidos(new TSpeedButton(ToolBar1, QStringLiteral("btnPedidos"), 75)),
       Template_Separator5(divider(ToolBar1, "Template_Separator5")),
       btnCopiarDia(new TSpeedButton(ToolBar1, QStringLiteral("btnCopiarDia"), 90)),
       btnRatear(new TSpeedButton(ToolBar1, QStringLiteral("btnRatear"), 75)),
@@ -68,7 +69,7 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
     resize(screen()->availableGeometry().size() * 0.9);
     setWindowState(windowState() | Qt::WindowMaximized);
     for (QWidget* item : std::initializer_list<QWidget*>{
-             Template_Separator3, btnImportar, btnExportar, Template_Separator4, btnHistorico,
+             Template_Separator3, btnImportar, btnExportar, Template_Separator4, btnHistorico, btnPedidos,
              Template_Separator5, btnCopiarDia, btnRatear, btnVisualizar})
         addToolButton(item);
     connect(btnVisualizar, &QToolButton::clicked, this, ui::guard([this] { btnVisualizarClick(); }));
@@ -80,6 +81,7 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
             ui::guard([this] { runCommand([this] { btnCopiarDiaClick(); }); }));
     connect(btnRatear, &QToolButton::clicked, this,
             ui::guard([this] { runCommand([this] { btnRatearClick(); }); }));
+    connect(btnPedidos, &QToolButton::clicked, this, ui::guard([this] { btnPedidosClick(); }));
 
     for (auto [widget, name] :
          std::initializer_list<std::pair<QObject*, const char*>>{{pnlTop, "pnlTop"},
@@ -212,6 +214,7 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
 
     buildProductGrid();
     buildBreakdownGrids();
+    wireDrillDowns();
 
     connect(cmbLinhaProduto, &QComboBox::activated, this, [this](int index) {
         ui::guarded([&] {
@@ -263,6 +266,8 @@ void TF_CotaEstoqueComercialDetalhe::retranslateUi() {
     btnRatear->setToolTip(modoSegmentacao().startsWith(u'S')
                               ? tr("Ratear o total do produto entre os setores pelas vendas")
                               : tr("Ratear o total do produto entre as regiões pelas vendas"));
+    btnPedidos->setText(tr("Pedidos"));
+    btnPedidos->setToolTip(tr("Pedidos em carteira que formam o vendido da linha selecionada"));
     btnVisualizar->setText(tr("&Visualizar"));
     lblCodigo->setText(tr("Código"));
     lblEmpresa->setText(tr("Empresa"));

@@ -3,6 +3,7 @@
 #include "framework/tdb_edit.h"
 #include "framework/tf_detail_grid5.h"
 #include "quota_day.h"
+#include "quota_drill_down.h"
 #include "ui/data_grid.h"
 #include "ui/wait_cursor.h"
 
@@ -52,6 +53,11 @@ public:
     // their sales; each previewed, written only when the user confirms.
     void btnCopiarDiaClick();
     void btnRatearClick();
+    // What the sold figure of the focused row is made of: of the region or sector row when the
+    // focus is in that grid, of the product row otherwise.
+    void btnPedidosClick();
+    // Shows what a figure of the day is made of (TF_CotaEstoqueComercialPedidos).
+    void mostraComposicao(const quota::DrillDownSubject& subject);
 
     // Saving (the button passes itself and the screen closes; any other sender keeps it open).
     void B_GravaClick() override;
@@ -71,6 +77,7 @@ public:
     TSpeedButton* btnExportar;
     QFrame* Template_Separator4;
     TSpeedButton* btnHistorico;
+    TSpeedButton* btnPedidos;
     QFrame* Template_Separator5;
     TSpeedButton* btnCopiarDia;
     TSpeedButton* btnRatear;
@@ -135,6 +142,8 @@ private:
 
     void buildProductGrid();
     void buildBreakdownGrids();
+    // A double click on a sold or campaign figure shows what it is made of.
+    void wireDrillDowns();
     void layOut();
     void focusFirstBreakdownRow();
     // Saves the day record when it is in edit or insert, then puts it back into edit.

@@ -6,8 +6,7 @@
 
 void TF_CotaEstoqueComercialDetalhe::btnExportarClick() {
     // Only the product grid goes, and only with rows to write: no file is asked for otherwise.
-    if (day_.Q_Produto.isActive() && !day_.Q_Produto.isEmpty())
-        ExportaGrid(*grdProdutos);
+    ExportaGridComLinhas(*grdProdutos);
 }
 
 void TF_CotaEstoqueComercialDetalhe::btnHistoricoClick() {

@@ -714,6 +714,14 @@
         <source>Cota %1 abaixo do vendido (%2): faltam %3.</source>
         <translation>Quota %1 below what is sold (%2): %3 short.</translation>
     </message>
+    <message>
+        <source>Pedidos</source>
+        <translation>Orders</translation>
+    </message>
+    <message>
+        <source>Pedidos em carteira que formam o vendido da linha selecionada</source>
+        <translation>Open orders that make up the sold figure of the selected row</translation>
+    </message>
 </context>
 <context>
     <name>TF_HistoricoAlteracaoCotaComercial</name>
@@ -1118,6 +1126,89 @@
     <message>
         <source>Outro usuário alterou cotas deste dia depois da prévia; nada foi gravado. Gere a prévia novamente.</source>
         <translation>Another user changed quotas of this day after the preview; nothing was saved. Make the preview again.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotaEstoqueComercialPedidos</name>
+    <message>
+        <source>Pedido</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>Cliente</source>
+        <translation>Customer</translation>
+    </message>
+    <message>
+        <source>Data do Pedido</source>
+        <translation>Order Date</translation>
+    </message>
+    <message>
+        <source>Data de Entrega</source>
+        <translation>Delivery Date</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>Região</source>
+        <translation>Region</translation>
+    </message>
+    <message>
+        <source>Setor</source>
+        <translation>Sector</translation>
+    </message>
+    <message>
+        <source>Campanha</source>
+        <translation>Campaign</translation>
+    </message>
+    <message>
+        <source>Vigência Inicial</source>
+        <translation>Valid From</translation>
+    </message>
+    <message>
+        <source>Vigência Final</source>
+        <translation>Valid To</translation>
+    </message>
+    <message>
+        <source>Pedidos do Vendido</source>
+        <translation>Orders Behind the Sold Figure</translation>
+    </message>
+    <message>
+        <source>Campanhas da Cota</source>
+        <translation>Campaigns Behind the Quota</translation>
+    </message>
+    <message>
+        <source>Exportar</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Exportar a grade para uma planilha do Excel</source>
+        <translation>Export the grid to an Excel workbook</translation>
+    </message>
+    <message>
+        <source>%1 na região %2</source>
+        <translation>%1 in region %2</translation>
+    </message>
+    <message>
+        <source>%1 no setor %2</source>
+        <translation>%1 in sector %2</translation>
+    </message>
+    <message>
+        <source>Vendido de %1 em %2</source>
+        <translation>Sold of %1 on %2</translation>
+    </message>
+    <message>
+        <source>Campanha de %1 em %2</source>
+        <translation>Campaign of %1 on %2</translation>
+    </message>
+    <message>
+        <source>Total: quantidade %1, peso %2</source>
+        <translation>Total: quantity %1, weight %2</translation>
     </message>
 </context>
 </TS>

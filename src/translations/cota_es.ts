@@ -714,6 +714,14 @@
         <source>Cota %1 abaixo do vendido (%2): faltam %3.</source>
         <translation>Cuota %1 por debajo de lo vendido (%2): faltan %3.</translation>
     </message>
+    <message>
+        <source>Pedidos</source>
+        <translation>Pedidos</translation>
+    </message>
+    <message>
+        <source>Pedidos em carteira que formam o vendido da linha selecionada</source>
+        <translation>Pedidos en cartera que forman lo vendido de la fila seleccionada</translation>
+    </message>
 </context>
 <context>
     <name>TF_HistoricoAlteracaoCotaComercial</name>
@@ -1118,6 +1126,89 @@
     <message>
         <source>Outro usuário alterou cotas deste dia depois da prévia; nada foi gravado. Gere a prévia novamente.</source>
         <translation>Otro usuario cambió cuotas de este día después de la vista previa; no se grabó nada. Genere la vista previa nuevamente.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotaEstoqueComercialPedidos</name>
+    <message>
+        <source>Pedido</source>
+        <translation>Pedido</translation>
+    </message>
+    <message>
+        <source>Cliente</source>
+        <translation>Cliente</translation>
+    </message>
+    <message>
+        <source>Data do Pedido</source>
+        <translation>Fecha del Pedido</translation>
+    </message>
+    <message>
+        <source>Data de Entrega</source>
+        <translation>Fecha de Entrega</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation>Cantidad</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Peso</translation>
+    </message>
+    <message>
+        <source>Região</source>
+        <translation>Región</translation>
+    </message>
+    <message>
+        <source>Setor</source>
+        <translation>Sector</translation>
+    </message>
+    <message>
+        <source>Campanha</source>
+        <translation>Campaña</translation>
+    </message>
+    <message>
+        <source>Vigência Inicial</source>
+        <translation>Vigencia Inicial</translation>
+    </message>
+    <message>
+        <source>Vigência Final</source>
+        <translation>Vigencia Final</translation>
+    </message>
+    <message>
+        <source>Pedidos do Vendido</source>
+        <translation>Pedidos de lo Vendido</translation>
+    </message>
+    <message>
+        <source>Campanhas da Cota</source>
+        <translation>Campañas de la Cuota</translation>
+    </message>
+    <message>
+        <source>Exportar</source>
+        <translation>Exportar</translation>
+    </message>
+    <message>
+        <source>Exportar a grade para uma planilha do Excel</source>
+        <translation>Exportar la grilla a una planilla de Excel</translation>
+    </message>
+    <message>
+        <source>%1 na região %2</source>
+        <translation>%1 en la región %2</translation>
+    </message>
+    <message>
+        <source>%1 no setor %2</source>
+        <translation>%1 en el sector %2</translation>
+    </message>
+    <message>
+        <source>Vendido de %1 em %2</source>
+        <translation>Vendido de %1 el %2</translation>
+    </message>
+    <message>
+        <source>Campanha de %1 em %2</source>
+        <translation>Campaña de %1 el %2</translation>
+    </message>
+    <message>
+        <source>Total: quantidade %1, peso %2</source>
+        <translation>Total: cantidad %1, peso %2</translation>
     </message>
 </context>
 </TS>

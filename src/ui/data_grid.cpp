@@ -48,6 +48,11 @@ DataGrid::DataGrid(QWidget* parent)
     header_->setDefaultAlignment(Qt::AlignCenter);
     header_->setSectionsClickable(true);
     connect(header_, &QHeaderView::sectionClicked, this, &DataGrid::headerClicked);
+    connect(view_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        const int position = model_ && index.isValid() ? model_->datasetRow(index.row()) : -1;
+        if (position >= 0)
+            emit cellDoubleClicked(position, model_->column(index.column()).fieldName);
+    });
     footer_->setContentsMargins(4, 2, 4, 2);
     footer_->hide();
 }

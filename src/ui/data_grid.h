@@ -104,6 +104,8 @@ signals:
     void cellTextEdited(int position, int column, const QString& text);
     // The cell editor closed, its text taken or dropped.
     void cellEditorClosed();
+    // A cell was double-clicked: the dataset position of its row and its column's field.
+    void cellDoubleClicked(int position, const QString& fieldName);
 
 private:
     void applyColumnLayout();

@@ -65,6 +65,10 @@ TEST_F(Grants, TheLibraryRoleDoesWhatTheLibraryNeeds) {
         "call pkg_disponibilidade_produto.set_vendido_pedidos_produto(901, '2030-01-15', 90001, 0, 0, 99001)",
         "call pkg_disponibilidade_produto.set_vendido_pedidos_carteira(901, '2030-01-15', 99001)",
         "select pkg_disponibilidade_produto.estoque_disp_pedidos_carteira(901, '2030-01-15', 90001, 0, 0)",
+        "select p.numero_pedido, p.data_pedido, c.nome from vorta_ven.pedido p"
+        "  left join vorta_ven.cliente c on c.codigo_cliente = p.codigo_cliente",
+        "select * from pkg_disponibilidade_produto.pedidos_carteira(901, '2030-01-15', 90001, 0, 0)",
+        "select * from pkg_disponibilidade_produto.campanhas_reserva(901, '2030-01-15', 90001, 0)",
         "delete from vorta_ven.disponibilidade_setor where id_disponibilidade_produto in"
         " (select id_disponibilidade_produto from vorta_ven.disponibilidade_produto"
         "   where id_disponibilidade_venda = 99001)",

@@ -132,6 +132,21 @@ TEST_F(DataGrid, TheRightButtonCallsThePopupWithTheGlobalPosition) {
     EXPECT_EQ(grid.view()->contextMenuPolicy(), Qt::PreventContextMenu);
 }
 
+// Sorted, the grid's rows are not the dataset's: the double click names the row it landed on
+// by its dataset position, with the field of its column.
+TEST_F(DataGrid, ADoubleClickNamesTheDatasetRowAndFieldOfItsCell) {
+    grid.sortBy(1, ui::SortOrder::Ascending); // HHHHHH, MMMMMM, NNNNNN, WWWWWW
+    std::vector<std::pair<int, QString>> clicked;
+    QObject::connect(&grid, &ui::DataGrid::cellDoubleClicked,
+                     [&](int position, const QString& field) { clicked.emplace_back(position, field); });
+    const QPoint cell = cellRect(0, 2).center();
+    QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(grid.view()->viewport(), Qt::LeftButton, {}, cell);
+    ASSERT_EQ(clicked.size(), 1u);
+    EXPECT_EQ(table.valueAt(clicked[0].first, 1).toString(), "HHHHHH");
+    EXPECT_EQ(clicked[0].second, "QUANTIDADE");
+}
+
 TEST_F(DataGrid, FocusingACellMovesTheDatasetAndNavigationSkipsUnfocusableColumns) {
     grid.focusCell(2, 1);
     EXPECT_EQ(grid.focusedRow(), 2);
