@@ -1,7 +1,7 @@
 // cota-screenshots: writes pictures of the quota calendar and of the quota detail screen in
-// each layout (modes 'P', 'R' and 'S'; open, locked and campaign days), of the change history
-// and of a column filter in use, from the demo data, for the README and for reviewing the
-// screens without a display.
+// each layout (modes 'P', 'R' and 'S'; open, locked and campaign days), of the change history,
+// of a column filter in use and of the charts of a day and of the calendar's period, from the
+// demo data, for the README and for reviewing the screens without a display.
 //
 //   cota-screenshots --conninfo "dbname=cota_demo user=demo_gerente" --saida docs/screenshots
 //
@@ -11,6 +11,7 @@
 #include "quota/quota_day_window.h"
 #include "quota/tf_cota_estoque_comercial.h"
 #include "quota/tf_cota_estoque_comercial_detalhe.h"
+#include "quota/tf_grafico_cota_comercial.h"
 #include "quota/tf_historico_alteracao_cota_comercial.h"
 #include "ui/column_filter_popup.h"
 #include "ui/error_guard.h"
@@ -44,7 +45,7 @@ public:
 };
 
 // What a picture shows of the day's detail screen.
-enum class View { Detail, History, ColumnFilter };
+enum class View { Detail, History, ColumnFilter, DayChart };
 
 struct Shot {
     const char* file;
@@ -62,6 +63,8 @@ const Shot kShots[] = {
     {"filtro-coluna.png", 1, "data = current_date and id_campanha_fifo is null", View::ColumnFilter},
     {"historico-P.png", 1, "data < current_date and id_campanha_fifo is null", View::History},
     {"historico-R.png", 2, "data < current_date and id_campanha_fifo is null", View::History},
+    {"grafico-dia-P.png", 1, "data = current_date and id_campanha_fifo is null", View::DayChart},
+    {"grafico-dia-R.png", 2, "data = current_date and id_campanha_fifo is null", View::DayChart},
 };
 
 std::optional<double> dayOf(PGconn* connection, const Shot& shot) {
@@ -146,6 +149,13 @@ int main(int argc, char** argv) {
         calendar.resize(893, 523);
         calendar.show();
         failures += !save(calendar, folder, "calendario.png", wholeScreen);
+        // The chart of the demo's week of days.
+        calendar.DataInicial->setDate(QDate::currentDate().addDays(-2));
+        calendar.DataFinal->setDate(QDate::currentDate().addDays(4));
+        calendar.B_Localiza->click();
+        failures += !quota::onChartWindow(*calendar.B_Grafico, [&](TF_GraficoCotaComercial& chart) {
+            failures += !save(chart, folder, "grafico-calendario.png", wholeScreen);
+        });
     }
     for (const Shot& shot : kShots) {
         const std::optional<double> day = dayOf(host.get(), shot);
@@ -189,6 +199,13 @@ int main(int argc, char** argv) {
                 }
                 break;
             }
+            case View::DayChart:
+                // The last tab: by line in mode 'P', by region or sector in the others.
+                failures += !quota::onChartWindow(*detail.btnGrafico, [&](TF_GraficoCotaComercial& chart) {
+                    chart.pgGraficos->setCurrentIndex(chart.pgGraficos->count() - 1);
+                    failures += !save(chart, folder, shot.file, wholeScreen);
+                });
+                break;
             }
             detail.B_Sair->click();
         });

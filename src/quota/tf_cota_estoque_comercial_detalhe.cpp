@@ -43,6 +43,7 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
       btnExportar(new TSpeedButton(ToolBar1, QStringLiteral("btnExportar"), 75)),
       Template_Separator4(divider(ToolBar1, "Template_Separator4")),
       btnHistorico(new TSpeedButton(ToolBar1, QStringLiteral("btnHistorico"), 130)),
+      btnGrafico(new TSpeedButton(ToolBar1, QStringLiteral("btnGrafico"), 75)),
       Template_Separator5(divider(ToolBar1, "Template_Separator5")),
       btnVisualizar(new TSpeedButton(ToolBar1, QStringLiteral("btnVisualizar"), 75)),
       pnlTop(new QFrame(content())), lblCodigo(new QLabel(pnlTop)), lblCodigoValor(new QLabel(pnlTop)),
@@ -66,13 +67,14 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
     setWindowState(windowState() | Qt::WindowMaximized);
     for (QWidget* item :
          std::initializer_list<QWidget*>{Template_Separator3, btnImportar, btnExportar, Template_Separator4,
-                                         btnHistorico, Template_Separator5, btnVisualizar})
+                                         btnHistorico, btnGrafico, Template_Separator5, btnVisualizar})
         addToolButton(item);
     connect(btnVisualizar, &QToolButton::clicked, this, ui::guard([this] { btnVisualizarClick(); }));
     connect(btnImportar, &QToolButton::clicked, this,
             ui::guard([this] { runCommand([this] { btnImportarClick(btnImportar); }); }));
     connect(btnExportar, &QToolButton::clicked, this, ui::guard([this] { btnExportarClick(); }));
     connect(btnHistorico, &QToolButton::clicked, this, ui::guard([this] { btnHistoricoClick(); }));
+    connect(btnGrafico, &QToolButton::clicked, this, ui::guard([this] { btnGraficoClick(); }));
 
     for (auto [widget, name] :
          std::initializer_list<std::pair<QObject*, const char*>>{{pnlTop, "pnlTop"},
@@ -236,6 +238,8 @@ void TF_CotaEstoqueComercialDetalhe::retranslateUi() {
     btnImportar->setToolTip(tr("Importar planilha do Excel"));
     btnExportar->setText(tr("Exportar"));
     btnHistorico->setText(tr("&Histórico Alteração"));
+    btnGrafico->setText(tr("Gráfico"));
+    btnGrafico->setToolTip(tr("Gráfico da cota, do vendido e do disponível do dia"));
     btnVisualizar->setText(tr("&Visualizar"));
     lblCodigo->setText(tr("Código"));
     lblEmpresa->setText(tr("Empresa"));

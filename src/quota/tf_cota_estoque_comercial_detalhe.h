@@ -48,6 +48,8 @@ public:
     // Read-only commands: the product grid to a workbook, the day's change history.
     void btnExportarClick();
     void btnHistoricoClick();
+    // The day's quota, sold and available as stored, in a chart window.
+    void btnGraficoClick();
 
     // Saving (the button passes itself and the screen closes; any other sender keeps it open).
     void B_GravaClick() override;
@@ -67,6 +69,7 @@ public:
     TSpeedButton* btnExportar;
     QFrame* Template_Separator4;
     TSpeedButton* btnHistorico;
+    TSpeedButton* btnGrafico;
     QFrame* Template_Separator5;
     TSpeedButton* btnVisualizar;
     QFrame* pnlTop;
