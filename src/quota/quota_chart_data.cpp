@@ -12,8 +12,8 @@ namespace {
 const std::pair<ChartFigure, const char*> kFigureColumns[] = {
     {ChartFigure::Quota, "COTA"}, {ChartFigure::Sold, "VENDIDO"}, {ChartFigure::Available, "DISPONIVEL"}};
 
-// Runs an opened chart statement's rows into a chart: CATEGORIA and whichever figures it has.
-ChartFigures read(db::Query& statement, ChartGrouping grouping) {
+// Opens a chart statement and runs its rows into a chart: CATEGORIA and whichever figures it has.
+ChartFigures chartOf(db::Query& statement, ChartGrouping grouping) {
     statement.open();
     ChartFigures chart;
     chart.grouping = grouping;
@@ -35,14 +35,6 @@ ChartFigures read(db::Query& statement, ChartGrouping grouping) {
 
 } // namespace
 
-QList<double> ChartFigures::values(ChartFigure figure) const {
-    for (const auto& [drawn, values] : series) {
-        if (drawn == figure)
-            return values;
-    }
-    return {};
-}
-
 std::vector<ChartFigures> dayCharts(db::Connection& connection, const ChartDay& day) {
     std::vector<ChartFigures> charts;
     {
@@ -54,7 +46,7 @@ std::vector<ChartFigures> dayCharts(db::Connection& connection, const ChartDay& 
         byLine.param(QStringLiteral("CODIGO_EMPRESA")).setFloat(day.company);
         byLine.param(QStringLiteral("TIPO_COTACAO")).setText(day.mode);
         byLine.param(QStringLiteral("SEQUENCIAL_LINHA")).setInteger(0);
-        charts.push_back(read(byLine, ChartGrouping::ProductLine));
+        charts.push_back(chartOf(byLine, ChartGrouping::ProductLine));
     }
     const bool regions = day.mode.startsWith(u'R');
     if (regions || day.mode.startsWith(u'S')) {
@@ -62,7 +54,7 @@ std::vector<ChartFigures> dayCharts(db::Connection& connection, const ChartDay& 
         byPart.setSql(regions ? dayQuotasByRegion() : dayQuotasBySector());
         byPart.param(QStringLiteral("ID_DISPONIBILIDADE_VENDA")).setFloat(day.id);
         byPart.param(QStringLiteral("CODIGO_EMPRESA")).setFloat(day.company);
-        charts.push_back(read(byPart, regions ? ChartGrouping::Region : ChartGrouping::Sector));
+        charts.push_back(chartOf(byPart, regions ? ChartGrouping::Region : ChartGrouping::Sector));
     }
     return charts;
 }
@@ -73,7 +65,7 @@ ChartFigures periodChart(db::Connection& connection, double company, const QDate
     byDate.param(QStringLiteral("CODIGO_EMPRESA")).setFloat(company);
     byDate.param(QStringLiteral("DATA_INICIAL")).setDate(first);
     byDate.param(QStringLiteral("DATA_FINAL")).setDate(last);
-    return read(byDate, ChartGrouping::Date);
+    return chartOf(byDate, ChartGrouping::Date);
 }
 
 } // namespace quota

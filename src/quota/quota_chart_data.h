@@ -26,9 +26,6 @@ struct ChartFigures {
     ChartGrouping grouping = ChartGrouping::ProductLine;
     QStringList categories;
     std::vector<std::pair<ChartFigure, QList<double>>> series;
-
-    // The values of a figure; empty when the chart does not draw it.
-    QList<double> values(ChartFigure figure) const;
 };
 
 // A quota day as the charts read it.

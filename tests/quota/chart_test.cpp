@@ -10,7 +10,6 @@
 #include "quota/tf_grafico_cota_comercial.h"
 #include "ui/language.h"
 
-#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -104,7 +103,6 @@ TEST_P(DayChart, DrawsTheGridsFiguresByLineAndByRegionOrSector) {
     const double day = quotatest::dayOf(database.connect(), given.company, given.day);
     quotatest::onDetailScreen(session, given.company, day, [&](Detail& detail) {
         db::Query& products = detail.day().Q_Produto;
-        products.last(); // every row, not only those the grid has shown
         const Figures byLine = sumRows(products, QStringLiteral("LINHA_DESCRICAO"),
                                        {{QStringLiteral("Cota"), QStringLiteral("QUANTIDADE")},
                                         {QStringLiteral("Vendido"), QStringLiteral("QUANTIDADE_VENDA")},
