@@ -1,7 +1,8 @@
 // cota-screenshots: writes pictures of the quota calendar and of the quota detail screen in
 // each layout (modes 'P', 'R' and 'S'; open, locked and campaign days), of the change history,
-// of a column filter in use and of what a sold and a campaign figure are made of, from the demo
-// data, for the README and for reviewing the screens without a display.
+// of a column filter in use, of what a sold and a campaign figure are made of, of the day's
+// copy and split previews and of the charts of a day and of the calendar's period, from the
+// demo data, for the README and for reviewing the screens without a display.
 //
 //   cota-screenshots --conninfo "dbname=cota_demo user=demo_gerente" --saida docs/screenshots
 //
@@ -12,6 +13,7 @@
 #include "quota/tf_cota_estoque_comercial.h"
 #include "quota/tf_cota_estoque_comercial_detalhe.h"
 #include "quota/tf_cota_estoque_comercial_pedidos.h"
+#include "quota/tf_grafico_cota_comercial.h"
 #include "quota/tf_historico_alteracao_cota_comercial.h"
 #include "ui/column_filter_popup.h"
 #include "ui/error_guard.h"
@@ -45,7 +47,7 @@ public:
 };
 
 // What a picture shows of the day's detail screen.
-enum class View { Detail, History, ColumnFilter, SoldOrders, Campaigns };
+enum class View { Detail, History, ColumnFilter, SoldOrders, Campaigns, DayChart };
 
 struct Shot {
     const char* file;
@@ -71,6 +73,8 @@ const Shot kShots[] = {
     {"pedidos-campanha.png", 1, "data = current_date and id_campanha_fifo is null", View::Campaigns,
      "(select sum(c.quantidade) from pkg_disponibilidade_produto.campanhas_reserva(1, current_date,"
      " dp.sequencial_produto, 0) c)"},
+    {"grafico-dia-P.png", 1, "data = current_date and id_campanha_fifo is null", View::DayChart},
+    {"grafico-dia-R.png", 2, "data = current_date and id_campanha_fifo is null", View::DayChart},
 };
 
 std::optional<double> dayOf(PGconn* connection, const Shot& shot) {
@@ -167,6 +171,13 @@ int main(int argc, char** argv) {
         calendar.resize(893, 523);
         calendar.show();
         failures += !save(calendar, folder, "calendario.png", wholeScreen);
+        // The chart of the demo's week of days.
+        calendar.DataInicial->setDate(QDate::currentDate().addDays(-2));
+        calendar.DataFinal->setDate(QDate::currentDate().addDays(4));
+        calendar.B_Localiza->click();
+        failures += !quota::onChartWindow(*calendar.B_Grafico, [&](TF_GraficoCotaComercial& chart) {
+            failures += !save(chart, folder, "grafico-calendario.png", wholeScreen);
+        });
     }
     for (const Shot& shot : kShots) {
         const std::optional<double> day = dayOf(host.get(), shot);
@@ -225,6 +236,13 @@ int main(int argc, char** argv) {
                 failures += !save(drillDown, folder, shot.file, wholeScreen);
                 break;
             }
+            case View::DayChart:
+                // The last tab: by line in mode 'P', by region or sector in the others.
+                failures += !quota::onChartWindow(*detail.btnGrafico, [&](TF_GraficoCotaComercial& chart) {
+                    chart.pgGraficos->setCurrentIndex(chart.pgGraficos->count() - 1);
+                    failures += !save(chart, folder, shot.file, wholeScreen);
+                });
+                break;
             }
             detail.B_Sair->click();
         });

@@ -1,8 +1,10 @@
 #include "tf_cota_estoque_comercial.h"
 
 #include "data/common_routines.h"
+#include "quota_chart_data.h"
 #include "quota_statements.h"
 #include "tf_cota_estoque_comercial_detalhe.h"
+#include "tf_grafico_cota_comercial.h"
 #include "ui/error_guard.h"
 #include "ui/prompts.h"
 
@@ -29,13 +31,17 @@ QDate dateOnly(const QVariant& value) {
 } // namespace
 
 TF_CotaEstoqueComercial::TF_CotaEstoqueComercial(db::Connection& connection, QWidget* parent)
-    : TCF_Disponibilidade(connection, parent), Q_Empresa(connection), Q_VerificaCotaPosterior(connection),
-      connection_(connection) {
+    : TCF_Disponibilidade(connection, parent),
+      B_Grafico(new TSpeedButton(ToolBar1, QStringLiteral("B_Grafico"), 65)), Q_Empresa(connection),
+      Q_VerificaCotaPosterior(connection), connection_(connection) {
     setObjectName(QStringLiteral("F_CotaEstoqueComercial"));
     resize(893, 523);
     B_Print->hide();
     B_ImportDataFlex->hide();
     connect(B_Novo, &QToolButton::clicked, this, ui::guard([this] { B_NovoClick(); }));
+    auto* toolBar = static_cast<QBoxLayout*>(ToolBar1->layout());
+    toolBar->insertWidget(toolBar->indexOf(B_Print) + 1, B_Grafico);
+    connect(B_Grafico, &QToolButton::clicked, this, ui::guard([this] { B_GraficoClick(); }));
 
     MainTable.setSql(quota::calendarList());
     // Unset until the first search: the list starts empty.
@@ -78,6 +84,8 @@ TF_CotaEstoqueComercial::~TF_CotaEstoqueComercial() {
 void TF_CotaEstoqueComercial::retranslateUi() {
     TCF_Disponibilidade::retranslateUi();
     setWindowTitle(tr("Cota Estoque Comercial"));
+    B_Grafico->setText(tr("Gráfico"));
+    B_Grafico->setToolTip(tr("Gráfico da cota e do vendido por dia do período"));
     if (!DBGrid1->model())
         return;
     QList<ui::GridColumn> columns = DBGrid1->model()->columns();
@@ -210,4 +218,14 @@ void TF_CotaEstoqueComercial::MainTableBeforePost() {
                                     tr("Atenção! A data da cota não pode ser menor que a data do Dia!"));
         ui::abortSilently();
     }
+}
+
+void TF_CotaEstoqueComercial::B_GraficoClick() {
+    if (!Q_Empresa.isActive() || Q_Empresa.isEmpty())
+        return;
+    TF_GraficoCotaComercial chart(
+        {quota::periodChart(connection_, Q_Empresa.fieldByName("codigo_empresa").asFloat(),
+                            DataInicial->date(), DataFinal->date())},
+        DataInicial->date(), DataFinal->date(), this);
+    chart.exec();
 }

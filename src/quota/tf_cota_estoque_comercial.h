@@ -22,12 +22,15 @@ public:
     void MainTableAfterOpen();
     void MainTableAfterInsert();
     void MainTableBeforePost();
+    // Quota against sold on each day of the period chosen, in a chart window.
+    void B_GraficoClick();
 
     // Moves Q_Empresa to the company, as choosing it in the combo does.
     void selectCompany(double codigoEmpresa);
 
     db::Connection& connection() const { return connection_; }
 
+    TSpeedButton* B_Grafico;
     db::Query Q_Empresa;
     db::Query Q_VerificaCotaPosterior;
     // The detail window of the action under way (new, edit or delete), null otherwise.

@@ -44,6 +44,7 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
       Template_Separator4(divider(ToolBar1, "Template_Separator4")),
       btnHistorico(new TSpeedButton(ToolBar1, QStringLiteral("btnHistorico"), 130)),
       btnPedidos(new TSpeedButton(ToolBar1, QStringLiteral("btnPedidos"), 75)),
+      btnGrafico(new TSpeedButton(ToolBar1, QStringLiteral("btnGrafico"), 75)),
       Template_Separator5(divider(ToolBar1, "Template_Separator5")),
       btnCopiarDia(new TSpeedButton(ToolBar1, QStringLiteral("btnCopiarDia"), 90)),
       btnRatear(new TSpeedButton(ToolBar1, QStringLiteral("btnRatear"), 75)),
@@ -70,7 +71,7 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
     setWindowState(windowState() | Qt::WindowMaximized);
     for (QWidget* item : std::initializer_list<QWidget*>{
              Template_Separator3, btnImportar, btnExportar, Template_Separator4, btnHistorico, btnPedidos,
-             Template_Separator5, btnCopiarDia, btnRatear, btnVisualizar})
+             btnGrafico, Template_Separator5, btnCopiarDia, btnRatear, btnVisualizar})
         addToolButton(item);
     connect(btnVisualizar, &QToolButton::clicked, this, ui::guard([this] { btnVisualizarClick(); }));
     connect(btnImportar, &QToolButton::clicked, this,
@@ -82,6 +83,7 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
     connect(btnRatear, &QToolButton::clicked, this,
             ui::guard([this] { runCommand([this] { btnRatearClick(); }); }));
     connect(btnPedidos, &QToolButton::clicked, this, ui::guard([this] { btnPedidosClick(); }));
+    connect(btnGrafico, &QToolButton::clicked, this, ui::guard([this] { btnGraficoClick(); }));
 
     for (auto [widget, name] :
          std::initializer_list<std::pair<QObject*, const char*>>{{pnlTop, "pnlTop"},
@@ -268,6 +270,8 @@ void TF_CotaEstoqueComercialDetalhe::retranslateUi() {
                               : tr("Ratear o total do produto entre as regiões pelas vendas"));
     btnPedidos->setText(tr("Pedidos"));
     btnPedidos->setToolTip(tr("Pedidos em carteira que formam o vendido da linha selecionada"));
+    btnGrafico->setText(tr("Gráfico"));
+    btnGrafico->setToolTip(tr("Gráfico da cota, do vendido e do disponível do dia"));
     btnVisualizar->setText(tr("&Visualizar"));
     lblCodigo->setText(tr("Código"));
     lblEmpresa->setText(tr("Empresa"));

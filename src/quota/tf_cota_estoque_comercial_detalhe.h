@@ -58,6 +58,8 @@ public:
     void btnPedidosClick();
     // Shows what a figure of the day is made of (TF_CotaEstoqueComercialPedidos).
     void mostraComposicao(const quota::DrillDownSubject& subject);
+    // The day's quota, sold and available as stored, in a chart window.
+    void btnGraficoClick();
 
     // Saving (the button passes itself and the screen closes; any other sender keeps it open).
     void B_GravaClick() override;
@@ -78,6 +80,7 @@ public:
     QFrame* Template_Separator4;
     TSpeedButton* btnHistorico;
     TSpeedButton* btnPedidos;
+    TSpeedButton* btnGrafico;
     QFrame* Template_Separator5;
     TSpeedButton* btnCopiarDia;
     TSpeedButton* btnRatear;

@@ -1,7 +1,9 @@
-// The read-only toolbar commands of the quota day: the product grid to a workbook, and the
-// day's change history.
+// The read-only toolbar commands of the quota day: the product grid to a workbook, the day's
+// change history and its chart.
 #include "data/grid_export.h"
+#include "quota_chart_data.h"
 #include "tf_cota_estoque_comercial_detalhe.h"
+#include "tf_grafico_cota_comercial.h"
 #include "tf_historico_alteracao_cota_comercial.h"
 
 void TF_CotaEstoqueComercialDetalhe::btnExportarClick() {
@@ -13,4 +15,14 @@ void TF_CotaEstoqueComercialDetalhe::btnHistoricoClick() {
     TF_HistoricoAlteracaoCotaComercial history(connection_, MainTable->fieldByName("Código").asFloat(),
                                                modoSegmentacao().left(1));
     history.exec();
+}
+
+void TF_CotaEstoqueComercialDetalhe::btnGraficoClick() {
+    const QDate date = MainTable->fieldByName("Data").asDateTime().date();
+    TF_GraficoCotaComercial chart(
+        quota::dayCharts(connection_,
+                         {day_.dayId(), day_.company(), date,
+                          MainTable->fieldByName("ID_CAMPANHA_FIFO").asFloat(), modoSegmentacao()}),
+        date, date, this);
+    chart.exec();
 }

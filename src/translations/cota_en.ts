@@ -722,6 +722,14 @@
         <source>Pedidos em carteira que formam o vendido da linha selecionada</source>
         <translation>Open orders that make up the sold figure of the selected row</translation>
     </message>
+    <message>
+        <source>Gráfico</source>
+        <translation>Chart</translation>
+    </message>
+    <message>
+        <source>Gráfico da cota, do vendido e do disponível do dia</source>
+        <translation>Chart of the day's quota, sold and available</translation>
+    </message>
 </context>
 <context>
     <name>TF_HistoricoAlteracaoCotaComercial</name>
@@ -763,6 +771,81 @@
     </message>
 </context>
 <context>
+    <name>TF_GraficoCotaComercial</name>
+    <message>
+        <source>Gráfico Cota Estoque Comercial</source>
+        <translation>Commercial Stock Quota Chart</translation>
+    </message>
+    <message>
+        <source>Cota Estoque Comercial do dia %1</source>
+        <translation>Commercial Stock Quota of %1</translation>
+    </message>
+    <message>
+        <source>Cota Estoque Comercial de %1 a %2</source>
+        <translation>Commercial Stock Quota from %1 to %2</translation>
+    </message>
+    <message>
+        <source>Cota</source>
+        <translation>Quota</translation>
+    </message>
+    <message>
+        <source>Vendido</source>
+        <translation>Sold</translation>
+    </message>
+    <message>
+        <source>Disponível</source>
+        <translation>Available</translation>
+    </message>
+    <message>
+        <source>Linha de Produto</source>
+        <translation>Product Line</translation>
+    </message>
+    <message>
+        <source>Região de Venda</source>
+        <translation>Sales Region</translation>
+    </message>
+    <message>
+        <source>Setor de Venda</source>
+        <translation>Sales Sector</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>&amp;Imprimir</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>Imprimir o gráfico</source>
+        <translation>Print the chart</translation>
+    </message>
+    <message>
+        <source>Salvar como PNG</source>
+        <translation>Save as PNG</translation>
+    </message>
+    <message>
+        <source>Salvar o gráfico como imagem PNG</source>
+        <translation>Save the chart as a PNG picture</translation>
+    </message>
+    <message>
+        <source>Imagem PNG (*.png)</source>
+        <translation>PNG picture (*.png)</translation>
+    </message>
+    <message>
+        <source>Arquivo já existe. Deseja substituí-lo?</source>
+        <translation>The file already exists. Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar a imagem em %1.</source>
+        <translation>The picture could not be written to %1.</translation>
+    </message>
+</context>
+<context>
     <name>TF_CotaEstoqueComercial</name>
     <message>
         <source>Código</source>
@@ -791,6 +874,14 @@
     <message>
         <source>Atenção! A data da cota não pode ser menor que a data do Dia!</source>
         <translation>Attention! The quota date cannot be earlier than today's date!</translation>
+    </message>
+    <message>
+        <source>Gráfico</source>
+        <translation>Chart</translation>
+    </message>
+    <message>
+        <source>Gráfico da cota e do vendido por dia do período</source>
+        <translation>Chart of the quota and sold on each day of the period</translation>
     </message>
 </context>
 <context>

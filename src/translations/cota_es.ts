@@ -722,6 +722,14 @@
         <source>Pedidos em carteira que formam o vendido da linha selecionada</source>
         <translation>Pedidos en cartera que forman lo vendido de la fila seleccionada</translation>
     </message>
+    <message>
+        <source>Gráfico</source>
+        <translation>Gráfico</translation>
+    </message>
+    <message>
+        <source>Gráfico da cota, do vendido e do disponível do dia</source>
+        <translation>Gráfico de la cuota, lo vendido y lo disponible del día</translation>
+    </message>
 </context>
 <context>
     <name>TF_HistoricoAlteracaoCotaComercial</name>
@@ -763,6 +771,81 @@
     </message>
 </context>
 <context>
+    <name>TF_GraficoCotaComercial</name>
+    <message>
+        <source>Gráfico Cota Estoque Comercial</source>
+        <translation>Gráfico de Cuota de Stock Comercial</translation>
+    </message>
+    <message>
+        <source>Cota Estoque Comercial do dia %1</source>
+        <translation>Cuota de Stock Comercial del día %1</translation>
+    </message>
+    <message>
+        <source>Cota Estoque Comercial de %1 a %2</source>
+        <translation>Cuota de Stock Comercial del %1 al %2</translation>
+    </message>
+    <message>
+        <source>Cota</source>
+        <translation>Cuota</translation>
+    </message>
+    <message>
+        <source>Vendido</source>
+        <translation>Vendido</translation>
+    </message>
+    <message>
+        <source>Disponível</source>
+        <translation>Disponible</translation>
+    </message>
+    <message>
+        <source>Linha de Produto</source>
+        <translation>Línea de producto</translation>
+    </message>
+    <message>
+        <source>Região de Venda</source>
+        <translation>Región de venta</translation>
+    </message>
+    <message>
+        <source>Setor de Venda</source>
+        <translation>Sector de venta</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation>Cantidad</translation>
+    </message>
+    <message>
+        <source>&amp;Imprimir</source>
+        <translation>&amp;Imprimir</translation>
+    </message>
+    <message>
+        <source>Imprimir o gráfico</source>
+        <translation>Imprimir el gráfico</translation>
+    </message>
+    <message>
+        <source>Salvar como PNG</source>
+        <translation>Guardar como PNG</translation>
+    </message>
+    <message>
+        <source>Salvar o gráfico como imagem PNG</source>
+        <translation>Guardar el gráfico como imagen PNG</translation>
+    </message>
+    <message>
+        <source>Imagem PNG (*.png)</source>
+        <translation>Imagen PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>Arquivo já existe. Deseja substituí-lo?</source>
+        <translation>El archivo ya existe. ¿Desea reemplazarlo?</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar a imagem em %1.</source>
+        <translation>No fue posible grabar la imagen en %1.</translation>
+    </message>
+</context>
+<context>
     <name>TF_CotaEstoqueComercial</name>
     <message>
         <source>Código</source>
@@ -791,6 +874,14 @@
     <message>
         <source>Atenção! A data da cota não pode ser menor que a data do Dia!</source>
         <translation>¡Atención! ¡La fecha de la cuota no puede ser anterior a la fecha del día!</translation>
+    </message>
+    <message>
+        <source>Gráfico</source>
+        <translation>Gráfico</translation>
+    </message>
+    <message>
+        <source>Gráfico da cota e do vendido por dia do período</source>
+        <translation>Gráfico de la cuota y lo vendido por día del período</translation>
     </message>
 </context>
 <context>
