@@ -13,6 +13,7 @@
 #include "quota/tf_cota_estoque_comercial.h"
 #include "quota/tf_cota_estoque_comercial_detalhe.h"
 #include "quota/tf_cota_estoque_comercial_pedidos.h"
+#include "quota/tf_cota_estoque_comercial_previa_plano.h"
 #include "quota/tf_grafico_cota_comercial.h"
 #include "quota/tf_historico_alteracao_cota_comercial.h"
 #include "ui/column_filter_popup.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScopeGuard>
@@ -47,7 +49,17 @@ public:
 };
 
 // What a picture shows of the day's detail screen.
-enum class View { Detail, History, ColumnFilter, SoldOrders, Campaigns, DayChart };
+enum class View {
+    Detail,
+    History,
+    ColumnFilter,
+    SoldOrders,
+    Campaigns,
+    DayChart,
+    CopyPreview,
+    SplitPreview,
+    LiveWarning
+};
 
 struct Shot {
     const char* file;
@@ -75,6 +87,10 @@ const Shot kShots[] = {
      " dp.sequencial_produto, 0) c)"},
     {"grafico-dia-P.png", 1, "data = current_date and id_campanha_fifo is null", View::DayChart},
     {"grafico-dia-R.png", 2, "data = current_date and id_campanha_fifo is null", View::DayChart},
+    {"copiar-dia.png", 1, "data = current_date and id_campanha_fifo is null", View::CopyPreview},
+    {"ratear-regioes.png", 2, "data = current_date and id_campanha_fifo is null", View::SplitPreview},
+    {"aviso-cota.png", 1, "data = current_date and id_campanha_fifo is null", View::LiveWarning,
+     "dp.quantidade_venda"},
 };
 
 std::optional<double> dayOf(PGconn* connection, const Shot& shot) {
@@ -123,6 +139,16 @@ QPixmap picture(QWidget& window, bool wholeScreen) {
             painter.drawPixmap(window.mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab());
     }
     return shown;
+}
+
+// Types text into a widget key by key, as the keyboard does.
+void typeKeys(QWidget& widget, const QString& text) {
+    for (const QChar character : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(&widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(&widget, &release);
+    }
 }
 
 bool save(QWidget& window, const QDir& folder, const char* file, bool wholeScreen) {
@@ -234,6 +260,50 @@ int main(int argc, char** argv) {
                     &detail);
                 drillDown.show();
                 failures += !save(drillDown, folder, shot.file, wholeScreen);
+                break;
+            }
+            case View::CopyPreview:
+            case View::SplitPreview: {
+                // What a copy of the previous day at 110 %, or a split of every product's total
+                // by the last 28 days' sales, would write; nothing is written.
+                quota::QuotaDay& engine = detail.day();
+                const std::optional<quota::SourceDay> source =
+                    quota::QuotaDay::proposedSource(engine.copySources(), QDate::currentDate());
+                const quota::QuotaPlan plan = shot.view == View::CopyPreview
+                                                  ? engine.planCopy({source ? source->id : 0, 0, 110})
+                                                  : engine.planSplit({});
+                TF_CotaEstoqueComercialPreviaPlano preview(
+                    plan,
+                    shot.view == View::CopyPreview
+                        ? QStringLiteral("Copiar as cotas do dia %1")
+                              .arg(QLocale().toString(source ? source->date : QDate(),
+                                                      QStringLiteral("dd/MM/yyyy")))
+                        : QStringLiteral("Ratear entre as Regiões"),
+                    &detail);
+                preview.show();
+                failures += !save(preview, folder, shot.file, wholeScreen);
+                break;
+            }
+            case View::LiveWarning: {
+                // A quota being typed below what the product has sold.
+                const int position =
+                    detail.day().Q_Produto.locate(QStringLiteral("SEQUENCIAL_PRODUTO"),
+                                                  {productWithLargest(host.get(), *day, shot.largest)})
+                        ? detail.day().Q_Produto.recNo()
+                        : 0;
+                ui::DataGrid& grid = *detail.grdProdutos;
+                const QModelIndex cell =
+                    grid.model()->index(grid.model()->displayRow(position),
+                                        grid.model()->columnOfField(QStringLiteral("QUANTIDADE")));
+                grid.view()->setCurrentIndex(cell);
+                grid.view()->edit(cell);
+                if (QWidget* editor = grid.view()->indexWidget(cell)) {
+                    QWidget* text = editor->focusProxy() ? editor->focusProxy() : editor;
+                    QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+                    QApplication::sendEvent(text, &selectAll);
+                    typeKeys(*text, QStringLiteral("5"));
+                }
+                failures += !save(detail, folder, shot.file, wholeScreen);
                 break;
             }
             case View::DayChart:

@@ -16,7 +16,7 @@ QStringList dayQuotasByLine() {
 
 namespace {
 
-// `parts` (regions or sectors) listed when `visible` (a statement giving KEY) names them,
+// `parts` (regions or sectors) listed when `visible` (a statement giving their KEY) names them,
 // with the day's quota rows of `quotaTable` summed for each.
 QStringList breakdownByPart(const QString& parts, const QString& key, const QString& quotaTable,
                             const QStringList& visible) {
@@ -30,9 +30,9 @@ QStringList breakdownByPart(const QString& parts, const QString& key, const QStr
                "               ON DP.ID_DISPONIBILIDADE_PRODUTO = DR.ID_DISPONIBILIDADE_PRODUTO",
                "              AND DP.ID_DISPONIBILIDADE_VENDA = :ID_DISPONIBILIDADE_VENDA)",
                "    ON DR." + key + " = PT." + key,
-               " WHERE PT." + key + " IN ("}
+               " WHERE PT." + key + " IN (SELECT V.KEY FROM ("}
            << visible
-           << QStringList{")", " GROUP BY PT." + key + ", PT.NOME", " ORDER BY PT.NOME, PT." + key};
+           << QStringList{") V)", " GROUP BY PT." + key + ", PT.NOME", " ORDER BY PT.NOME, PT." + key};
 }
 
 // The sums of one product quota row's region or sector rows, joined when the company's mode
