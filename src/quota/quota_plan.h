@@ -62,7 +62,7 @@ struct CopyOptions {
 };
 
 // A split of product totals over the regions or sectors, in proportion to what each sold
-// over the last `days` days before the open day.
+// over the last `days` days up to the open day's date, that day's own orders included.
 struct SplitOptions {
     // The product line to split; 0 every line. Ignored when `product` is given.
     int line = 0;

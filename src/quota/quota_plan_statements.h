@@ -26,7 +26,8 @@ QStringList copySectorQuotas();
 // Every region or sector the login may see of each product to split: the product given
 // (SEQUENCIAL_PRODUTO), or when 0 the products of the line (SEQUENCIAL_LINHA) with a part
 // quota above 0 on the open day; with what each part sold in the company's orders delivered
-// in the DIAS days before the quota date (DATA_COTA), cancelled orders aside.
+// in the DIAS days up to the quota date (DATA_COTA), its own orders included, cancelled
+// orders aside.
 QStringList splitRegionQuotas();
 QStringList splitSectorQuotas();
 

@@ -196,10 +196,10 @@ TEST_F(DayPlans, ASplitFollowsWhatEachRegionSoldOverThePeriod) {
          {{belo, 1, 30, 'F'}, {londrina, 27, 10, 'A'}},
          9,
          {{belo, 7}, {florianopolis, 0}, {joinville, 0}, {londrina, 2}, {serra, 0}}},
-        {"cancelled orders, the day itself and older days do not count",
-         {{serra, 2, 5, 'A'}, {belo, 2, 50, 'C'}, {belo, 0, 50, 'A'}, {joinville, 29, 50, 'A'}},
+        {"the day's own orders count, cancelled and older ones do not",
+         {{serra, 2, 5, 'A'}, {londrina, 0, 5, 'A'}, {belo, 2, 50, 'C'}, {joinville, 28, 50, 'A'}},
          4,
-         {{belo, 0}, {florianopolis, 0}, {joinville, 0}, {londrina, 0}, {serra, 4}}},
+         {{belo, 0}, {florianopolis, 0}, {joinville, 0}, {londrina, 2}, {serra, 2}}},
     };
     const double today = todayOf(2);
     openDay(2, today);

@@ -21,6 +21,9 @@ export_dialog_title='^Exportar dados do grid$'
 calendar_row_x=300 calendar_row1_y=143 row_height=18
 calendar_start_month_x=376 calendar_start_y=90 # month of the period's first day
 detail_quota_x=853 detail_row1_y=214           # "Quantidade" under "Cota Estoque", mode 'P'
+detail_sold_x=1236                             # "Quantidade" under "Vendido", mode 'P'
+detail_description_x=300                       # "Descrição", any mode
+detail_grafico_x=616
 detail_grava_x=103 detail_toolbar_y=19
 detail_exportar_x=328
 detail_filtrar_linha_x=27 detail_filtrar_linha_y=122

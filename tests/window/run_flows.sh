@@ -17,7 +17,7 @@ repo=$(cd "$here/../.." && pwd)
 source "$here/lib.sh"
 
 all_flows=(save-open-editor close-question new-day minimise import-products import-regions-no
-  line-filter-locked another-user copy-day live-warning)
+  line-filter-locked another-user copy-day live-warning split-regions drill-down chart)
 
 usage() {
   echo "usage: tests/window/run_flows.sh [--list] [FLOW...]" >&2
@@ -734,20 +734,26 @@ flow_copy_day() {
   quit_host
 }
 
-# A quota typed below what is sold: the status line says so while it is typed; Esc drops it.
-flow_live_warning() {
-  begin 1 || return
-  local day row sold
-  day=$(day_of 1 0)
-  read -r row sold < <(q "$db" "select n, quantidade_venda from (
+# The first of the first 30 rows of today's product grid (company 1) with something sold, and
+# what it sold: "ROW SOLD".
+row_with_sales() {
+  q "$db" "select n, quantidade_venda from (
       select row_number() over (order by pr.descricao) n, dp.quantidade_venda
         from vorta_ven.produto pr
         join vorta_mat.material mt on mt.codigo_material = pr.codigo_material
                                   and mt.situacao = 'D' and mt.tipo_material = 'P'
         join vorta_ven.linha l on l.sequencial_linha = pr.sequencial_linha
         left join vorta_ven.disponibilidade_produto dp
-          on dp.sequencial_produto = pr.sequencial_produto and dp.id_disponibilidade_venda = $day) r
-     where quantidade_venda >= 2 and n <= 30 order by n limit 1" | tr '|' ' ')
+          on dp.sequencial_produto = pr.sequencial_produto and dp.id_disponibilidade_venda = $(day_of 1 0)) r
+     where quantidade_venda >= 2 and n <= 30 order by n limit 1" | tr '|' ' '
+}
+
+# A quota typed below what is sold: the status line says so while it is typed; Esc drops it.
+flow_live_warning() {
+  begin 1 || return
+  local day row sold
+  day=$(day_of 1 0)
+  read -r row sold < <(row_with_sales)
   [[ -n "$row" ]] || { fail "no product with sales among the first rows"; return; }
   day_rows "$day" >"$work/warning-before"
   open_row 1 || return
@@ -764,6 +770,84 @@ flow_live_warning() {
   day_rows "$day" >"$work/warning-after"
   cmp -s "$work/warning-before" "$work/warning-after" ||
     fail "a quota typed and dropped was written: $(changed_rows "$work/warning-before" "$work/warning-after")"
+  quit_host
+}
+
+# Ratear in mode 'R' from the keyboard: the first product's total typed, the preview confirmed;
+# the product's regions add up to it.
+flow_split_regions() {
+  begin 2 || return
+  local day product dialog preview total
+  day=$(day_of 2 0)
+  product=$(product_at 1)
+  open_row 1 || return
+  click "$det" "$detail_description_x" "$detail_row1_y"
+  settle "$db"
+  keys "$det" alt+r
+  dialog=$(wait_window '^Ratear entre as Regiões$' 10) || { fail "Ratear showed no dialog"; return; }
+  settle "$db"
+  keys "$dialog" alt+t ctrl+a
+  typed "$dialog" 23
+  keys "$dialog" Return
+  wait_gone "$dialog" 10 || { fail "the split's dialog did not close on Return"; return; }
+  preview=$(wait_window '^Ratear entre as Regiões$' 10) || { fail "no preview of the split"; return; }
+  settle "$db"
+  keys "$preview" alt+g
+  wait_gone "$preview" 10 || { fail "the preview did not close on Alt+G"; return; }
+  settle "$db"
+  for title in $(dismiss_boxes); do note "the split showed a '$title' box"; done
+  shot "split-regions-written"
+  total=$(q "$db" "select trim_scale(sum(r.quantidade_inicial)) from vorta_ven.disponibilidade_regiao r
+                     join vorta_ven.disponibilidade_produto dp using (id_disponibilidade_produto)
+                     join vorta_ven.produto pr using (sequencial_produto)
+                    where dp.id_disponibilidade_venda = $day and pr.codigo_produto = '$product'")
+  check "the regions of product $product after splitting 23" 23 "$total"
+  keys "$det" Escape
+  wait_gone "$det" 10
+  quit_host
+}
+
+# A double click on a sold figure opens its orders; reading them writes nothing.
+flow_drill_down() {
+  begin 1 || return
+  local day row sold orders
+  day=$(day_of 1 0)
+  read -r row sold < <(row_with_sales)
+  [[ -n "$row" ]] || { fail "no product with sales among the first rows"; return; }
+  day_rows "$day" >"$work/drill-before"
+  open_row 1 || return
+  click "$det" "$detail_sold_x" $((detail_row1_y + (row - 1) * row_height)) 2
+  orders=$(wait_window '^Pedidos do Vendido$' 10) || { fail "a double click on Vendido ($sold) opened nothing"; return; }
+  settle "$db"
+  shot "drill-down"
+  keys "$orders" Escape
+  wait_gone "$orders" 10 || { fail "the orders window did not close on Esc"; return; }
+  keys "$det" Escape
+  wait_gone "$det" 10
+  day_rows "$day" >"$work/drill-after"
+  cmp -s "$work/drill-before" "$work/drill-after" ||
+    fail "looking at the orders wrote: $(changed_rows "$work/drill-before" "$work/drill-after")"
+  quit_host
+}
+
+# Gráfico opens the day's chart; it closes with Esc and writes nothing.
+flow_chart() {
+  begin 1 || return
+  local day chart
+  day=$(day_of 1 0)
+  day_rows "$day" >"$work/chart-before"
+  open_row 1 || return
+  click "$det" "$detail_grafico_x" "$detail_toolbar_y"
+  chart=$(wait_window '^Gráfico Cota Estoque Comercial$' 10) || { fail "Gráfico opened no chart"; return; }
+  settle "$db"
+  shot "chart"
+  keys "$chart" Escape
+  wait_gone "$chart" 10 || { fail "the chart did not close on Esc"; return; }
+  keys "$det" Escape
+  wait_gone "$det" 10
+  day_rows "$day" >"$work/chart-after"
+  cmp -s "$work/chart-before" "$work/chart-after" ||
+    fail "the chart wrote: $(changed_rows "$work/chart-before" "$work/chart-after")"
   quit_host
 }
 
