@@ -116,7 +116,7 @@ QuotaPlan QuotaDay::planSplit(const SplitOptions& options) {
     parts.param(QStringLiteral("SEQUENCIAL_LINHA")).setInteger(options.line);
     parts.param(QStringLiteral("DIAS")).setInteger(options.days);
     std::vector<PlannedQuota> rows = readPlan(parts);
-    // The rows come by product: each product's total is split over its parts.
+    // The rows of a product come together: each product's total is split over its parts.
     for (auto first = rows.begin(); first != rows.end();) {
         auto end = std::find_if(first, rows.end(),
                                 [&](const PlannedQuota& quota) { return quota.product != first->product; });

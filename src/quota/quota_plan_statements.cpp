@@ -43,7 +43,7 @@ QStringList copyPartQuotas(const QString& table, const QString& key, const QStri
         " WHERE SD.ID_DISPONIBILIDADE_VENDA = :ID_ORIGEM AND SD.CODIGO_EMPRESA = :CODIGO_EMPRESA",
         "   AND SR.QUANTIDADE_INICIAL > 0",
         "   AND " + productLineFilter(),
-        " ORDER BY PR.SEQUENCIAL_PRODUTO, VP.NOME, VP.KEY",
+        " ORDER BY PR.DESCRICAO, PR.SEQUENCIAL_PRODUTO, VP.NOME, VP.KEY",
     };
 }
 
@@ -72,7 +72,7 @@ QStringList splitPartQuotas(const QString& table, const QString& key, const QStr
         "            ELSE " + productLineFilter() + " AND EXISTS (SELECT 1 FROM VORTA_VEN." + table + " X",
         "                 WHERE X.ID_DISPONIBILIDADE_PRODUTO = DP.ID_DISPONIBILIDADE_PRODUTO",
         "                   AND X.QUANTIDADE_INICIAL > 0) END",
-        " ORDER BY PR.SEQUENCIAL_PRODUTO, VP.NOME, VP.KEY",
+        " ORDER BY PR.DESCRICAO, PR.SEQUENCIAL_PRODUTO, VP.NOME, VP.KEY",
     };
 }
 
@@ -102,7 +102,7 @@ QStringList copyProductQuotas() {
                "   AND SD.CODIGO_EMPRESA = :CODIGO_EMPRESA",
                "  JOIN VORTA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = T.SEQUENCIAL_PRODUTO",
                " WHERE S.ID_DISPONIBILIDADE_VENDA = :ID_ORIGEM AND COALESCE(S.QUANTIDADE, 0) > 0",
-               " ORDER BY T.SEQUENCIAL_PRODUTO",
+               " ORDER BY T.DESCRICAO, T.SEQUENCIAL_PRODUTO",
            };
 }
 

@@ -3,10 +3,11 @@
 #include <QStringList>
 
 // The statements that read what a copy or a split of the open day would write. Each lists,
-// ordered by product (and part), SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO,
-// SEQUENCIAL_PARTE (0 for product quotas), NOME_PARTE, PESO_LIQUIDO, QUANTIDADE_ATUAL (the
-// open day's stored quota), QUANTIDADE_ORIGEM (the copied one), VENDIDO, RESERVADO and
-// VENDAS_PERIODO (the part's sales over the split's period).
+// in the product grid's order (description, then product; then the part's name),
+// SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_PARTE (0 for product quotas),
+// NOME_PARTE, PESO_LIQUIDO, QUANTIDADE_ATUAL (the open day's stored quota), QUANTIDADE_ORIGEM
+// (the copied one), VENDIDO, RESERVADO and VENDAS_PERIODO (the part's sales over the split's
+// period).
 namespace quota {
 
 // The other ordinary days of the company (CODIGO_EMPRESA) than the open one
