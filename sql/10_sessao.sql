@@ -1,5 +1,5 @@
--- Session state: the session key, the session-private tables, the current company and
--- the session's date style.
+-- Session state: the session key, the session-private tables, the current company, the
+-- session's date style and the server's clock as the session reads it.
 
 -- Identifies the calling backend uniquely over the cluster's life: its pid together with
 -- the moment the backend started. A pid is reused by later backends, the pair never is, so
@@ -162,3 +162,11 @@ create procedure vorta.set_nls_parameters()
 begin atomic
     select pg_catalog.set_config('DateStyle', 'ISO, DMY', false);
 end;
+
+-- The server's clock as the program reads it (the current date and time shown and stored by
+-- the screens): the statement's time, or the instant given, cut to the whole second and never
+-- rounded, so that the last half second of a day is still that day. In the session's time
+-- zone, as a timestamp without zone.
+create function vorta.data_servidor(p_instante timestamptz default statement_timestamp()) returns timestamp
+    language sql stable parallel safe
+    return date_trunc('second', p_instante::timestamp);

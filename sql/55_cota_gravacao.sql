@@ -201,6 +201,10 @@ $$;
 -- rows quota, reallocation and sold 0. A sold product keeps everything; a quota stored
 -- since the screen read p_quantidade_lida is another session's and is listed, not cleared.
 -- Rows already at 0 are left alone, so the history records real changes only.
+-- On a day split over regions or sectors the stored quota is the sum of the parts and the
+-- screen shows that sum, so the test compares like with like; clearing the parts brings the
+-- product row to 0 by itself (57_totais_partes.sql), and the product row's own write below
+-- then finds nothing to change.
 create procedure pkg_cota_estoque_comercial.zera_produto(p_id_disponibilidade_venda numeric,
                                                          p_sequencial_produto numeric,
                                                          p_quantidade_lida numeric)
@@ -249,6 +253,10 @@ $$;
 -- (p_quantidade_lida), a quota the user left as read is not written (the row is still
 -- created when missing, with quota 0, and its sold units updated), and one changed by
 -- another session since is listed as a conflict and not written.
+-- On a day split over regions or sectors the product's quota and weight are the sum of its
+-- parts, which the server keeps (57_totais_partes.sql): the quota given is neither written
+-- nor compared, since the screen shows that sum and has nothing typed of its own; the row is
+-- created when missing and its sold units are updated as above.
 create procedure pkg_cota_estoque_comercial.atualiza_produto(p_id_disponibilidade_venda numeric,
                                                              p_sequencial_produto numeric,
                                                              p_quantidade numeric,
@@ -268,15 +276,19 @@ declare
     v_peso_vendido numeric := 0;
     v_peso_liquido numeric;
     v_empresa      numeric;
+    v_soma_partes  boolean;
 begin
     -- The day first: what is read below is then no other session's work in progress.
     perform pkg_cota_estoque_comercial.trava_dia(p_id_disponibilidade_venda);
-    -- The day, the product's row on it and its net weight in one read.
-    select dv.codigo_empresa, dp.id_disponibilidade_produto, dp.quantidade, dp.peso, dp.quantidade_venda,
+    -- The day, whether its quotas are the sums of parts, the product's row on it and its net
+    -- weight in one read.
+    select dv.codigo_empresa, dv.id_campanha_fifo is null and p.cota_estoque_segmentar in ('R', 'S'),
+           dp.id_disponibilidade_produto, dp.quantidade, dp.peso, dp.quantidade_venda,
            dp.peso_venda, (select pr.peso_liquido from vorta_ven.produto pr
                             where pr.sequencial_produto = p_sequencial_produto)
-      into v_empresa, v_id, v_quantidade, v_peso, v_vendido, v_peso_vendido, v_peso_liquido
+      into v_empresa, v_soma_partes, v_id, v_quantidade, v_peso, v_vendido, v_peso_vendido, v_peso_liquido
       from vorta_ven.disponibilidade_venda dv
+      left join vorta_ven.parametros p on p.codigo_empresa = dv.codigo_empresa
       left join vorta_ven.disponibilidade_produto dp
              on dp.id_disponibilidade_venda = dv.id_disponibilidade_venda
             and dp.sequencial_produto = p_sequencial_produto
@@ -284,7 +296,9 @@ begin
     if not found or v_empresa is distinct from p_codigo_empresa then
         call pkg_disponibilidade_produto.confere_dia(p_codigo_empresa, p_id_disponibilidade_venda);
     end if;
-    if p_quantidade_lida is not null then
+    if v_soma_partes then
+        v_grava := false;
+    elsif p_quantidade_lida is not null then
         if coalesce(p_quantidade, 0) = coalesce(p_quantidade_lida, 0) then
             v_grava := false;
         elsif coalesce(v_quantidade, 0) not in (coalesce(p_quantidade_lida, 0), coalesce(p_quantidade, 0)) then
@@ -317,8 +331,9 @@ $$;
 
 -- Writes one region quota of a product on a day (a breakdown grid post, the rebuild before
 -- a region import, the import itself). Afterwards the day has a quota row for the product
--- (created with quota and weight 0 when missing; an existing row keeps its own totals, which
--- the screen rolls up itself) and, under it, one row for the region whose quantidade_inicial
+-- (created with quota and weight 0 when missing; its totals are then the sum of its region
+-- rows on a day split over regions, which the server keeps (57_totais_partes.sql), and stay
+-- as they were on any other day) and, under it, one row for the region whose quantidade_inicial
 -- is the quantity given, whatever it is, and whose vendido is the product's open order units
 -- in that region on the quota date; the region row is created when missing, with
 -- reallocation 0.

@@ -40,6 +40,8 @@ revoke execute on all routines in schema vorta, pkg_vorta, pkg_erro, pkg_disponi
 grant execute on all routines in schema pkg_vorta, pkg_erro, pkg_disponibilidade_produto,
     pkg_inconsistencia_contabil, pkg_cota_estoque_comercial
     to vorta_user;
--- sessao_atual is the session views' filter and key default, evaluated as the caller.
-grant execute on function vorta.sessao_atual(), vorta.permissao_empresa(numeric) to vorta_user;
+-- sessao_atual is the session views' filter and key default, evaluated as the caller;
+-- data_servidor is the program's clock.
+grant execute on function vorta.sessao_atual(), vorta.permissao_empresa(numeric),
+    vorta.data_servidor(timestamptz) to vorta_user;
 grant execute on procedure vorta.set_nls_parameters() to vorta_user;

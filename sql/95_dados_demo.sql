@@ -182,24 +182,6 @@ select p.numero_pedido, k, 1 + floor(random() * 300), 1 + floor(random() * 40)
   from vorta_ven.pedido p
  cross join lateral generate_series(1, 1 + (p.numero_pedido % 8)::integer) k;
 
--- In modes 'R' and 'S' a product quota is the sum of its region or sector quotas.
-create procedure pg_temp.soma_partes_nos_produtos()
-    language sql
-begin atomic
-update vorta_ven.disponibilidade_produto dp
-   set quantidade = t.quantidade,
-       peso = t.quantidade * coalesce(pr.peso_liquido, 0)
-  from (select id_disponibilidade_produto, sum(quantidade_inicial) quantidade
-          from (select id_disponibilidade_produto, quantidade_inicial from vorta_ven.disponibilidade_regiao
-                union all
-                select id_disponibilidade_produto, quantidade_inicial from vorta_ven.disponibilidade_setor) partes
-         group by id_disponibilidade_produto) t,
-       vorta_ven.produto pr
- where dp.id_disponibilidade_produto = t.id_disponibilidade_produto
-   and pr.sequencial_produto = dp.sequencial_produto
-   and dp.quantidade is distinct from t.quantidade;
-end;
-
 -- Quota days, written as the demo logins so the history shows who did what.
 set session authorization demo_gerente;
 
@@ -233,7 +215,8 @@ select nextval('vorta_ven.sq_disponibilidade_produto'), dv.id_disponibilidade_ve
  where dv.id_campanha_fifo = 1;
 
 -- Company 2 ('R'): the last four days up to today, quotas of every third product split over
--- the company's regions.
+-- the company's regions. Here and for company 3 the server sums the parts into the product
+-- rows (57_totais_partes.sql), as the demo login who wrote them.
 insert into vorta_ven.disponibilidade_venda (id_disponibilidade_venda, codigo_empresa, data)
 select nextval('vorta_ven.sq_disponibilidade_venda'), 2, current_date + d
   from generate_series(-3, 0) d;
@@ -274,8 +257,6 @@ select nextval('vorta_ven.sq_disponibilidade_setor'), dp.id_disponibilidade_prod
   join (select distinct codigo_empresa, sequencial_setor_venda from vorta_fin.regiao_venda) s
     on s.codigo_empresa = dv.codigo_empresa
  where dv.codigo_empresa = 3;
-
-call pg_temp.soma_partes_nos_produtos();
 
 -- Statistics for the rows just written, before the set-based recomputation below.
 reset session authorization;
@@ -335,7 +316,5 @@ update vorta_ven.disponibilidade_setor ds
    and dv.data = current_date
    and dp.sequencial_produto % 10 = 0
    and ds.sequencial_setor_venda = 3;
-
-call pg_temp.soma_partes_nos_produtos();
 
 reset session authorization;

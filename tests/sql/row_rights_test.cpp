@@ -17,7 +17,9 @@ using testsupport::TestDatabase;
 //   later 99012 (2030-01-20), which a later campaign day 99013 does not lock.
 //   Product rows 99101, 99102, 99103, 99111 and 99112 of 90001 on those days; under 99101
 //   region rows 99201 (90001) and 99202 (90002), sector rows 99301 (9001) and 99302 (9002);
-//   under 99112 region row 99211 (90004).
+//   under 99112 region row 99211 (90004). 902 splits its quotas over regions: its product
+//   rows are written with quota 0 and then hold the sum of their region rows, so the logs of
+//   99112 hold its insert and its roll-up to 5 (quota and weight).
 //   demo_vendedor sees region 90001 (sector 9001) of 901 only.
 class RowRights : public ::testing::Test {
 protected:
@@ -43,7 +45,7 @@ protected:
             " (id_disponibilidade_produto, id_disponibilidade_venda, sequencial_produto, quantidade, peso)"
             " values (99101, 99001, 90001, 10, 25), (99102, 99002, 90001, 10, 25), (99103, 99003, 90001, 10, "
             "25),"
-            "        (99111, 99011, 90001, 10, 25), (99112, 99012, 90001, 10, 25)",
+            "        (99111, 99011, 90001, 0, 0), (99112, 99012, 90001, 0, 0)",
             "insert into vorta_ven.disponibilidade_regiao"
             " (id_disponibilidade_regiao, id_disponibilidade_produto, sequencial_regiao_venda, "
             "quantidade_inicial)"
@@ -125,7 +127,7 @@ TEST_F(RowRights, ALoginReadsAndWritesOnlyTheQuotasOfItsCompanies) {
         {"demo_vendedor", "another company's parameter log",
          "select * from vorta.parametro_log where chave_tabela = '99112'", "0"},
         {"demo_gerente", "its company's audit log",
-         "select * from quorvel$aud.log_auditoria where chave = 99112", "1"},
+         "select * from quorvel$aud.log_auditoria where chave = 99112", "2"},
         {"demo_vendedor", "another company's audit log",
          "select * from quorvel$aud.log_auditoria where chave = 99112", "0"},
         {"demo_gerente", "its company", "select * from vorta_fis.empresa where codigo_empresa = 902", "1"},
