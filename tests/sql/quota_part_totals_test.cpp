@@ -377,7 +377,7 @@ TEST(PartTotals, EveryWriterLeavesEachProductTheSumOfItsPartsAndSavesOverThemMee
 }
 
 // The product total's change is history like any other, logged as the login that wrote the
-// part; a part's quota on a locked day stays refused as before.
+// part.
 TEST(PartTotals, TheProductTotalsChangeIsLoggedAsTheLoginThatWroteThePart) {
     TestDatabase db;
     const PgConnection admin = db.connect();
