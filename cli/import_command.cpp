@@ -36,6 +36,8 @@ ExitStatus runImport(const CommandLine& line) {
         check = engine.checkWorkbook(line.file);
     } catch (const spreadsheet::WorkbookError& error) {
         throw Failure(kWorkbookFault, line.file.toStdString() + ": " + error.what());
+    } catch (const quota::UnknownMode& error) {
+        throw Failure(kRefused, error.what());
     }
     progress.clear();
     // An empty or foreign workbook would only clear the day (the breakdown layouts rebuild it

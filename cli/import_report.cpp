@@ -24,6 +24,8 @@ QString reportLines(const quota::ImportCheck& check) {
                      .arg(entry.row)
                      .arg(oneLine(entry.cell), kind, oneLine(entry.reason));
     }
+    if (!check.cleared.empty())
+        lines += oneLine(check.clearedSummary()) + u'\n';
     return lines;
 }
 

@@ -80,7 +80,7 @@ double ProximoSequencial(db::Connection& connection, const QString& sequencia) {
 
 QDateTime DataServidor(db::Connection& connection) {
     db::Query query(connection);
-    query.setSql(QStringLiteral("SELECT CAST(statement_timestamp() AS TIMESTAMP(0)) \"Data\""));
+    query.setSql(QStringLiteral("SELECT vorta.data_servidor() \"Data\""));
     query.open();
     return query.fieldByName(QStringLiteral("Data")).asDateTime();
 }

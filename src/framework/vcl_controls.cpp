@@ -1,5 +1,6 @@
 #include "vcl_controls.h"
 
+#include "ui/enter_key.h"
 #include "ui/error_guard.h"
 
 #include <QAbstractItemView>
@@ -78,7 +79,7 @@ bool previewEnter(QWidget* window, QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->modifiers() != Qt::NoModifier)
+    if (!ui::isPlainEnter(*key))
         return false;
     bool swallowed = false;
     ui::guarded([&] { swallowed = moveOnEnter(window, qobject_cast<QWidget*>(watched)); });

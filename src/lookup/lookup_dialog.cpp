@@ -1,5 +1,6 @@
 #include "lookup_dialog.h"
 
+#include "ui/enter_key.h"
 #include "ui/error_guard.h"
 
 #include <QKeyEvent>
@@ -107,8 +108,7 @@ void LookupDialog::showEvent(QShowEvent* event) {
 bool LookupDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            key->modifiers() == Qt::NoModifier) {
+        if (ui::isPlainEnter(*key)) {
             bool used = false;
             ui::guarded([&] { used = enterPressed(watched); });
             return used;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <numeric>
 #include <stdexcept>
+#include <utility>
 
 namespace quota {
 
@@ -127,6 +128,19 @@ bool QuotaDay::regionMode() const {
     return modoSegmentacao().startsWith(u'R');
 }
 
+bool QuotaDay::knownMode() const {
+    const QString mode = modoSegmentacao();
+    return mode == u"P" || mode == u"R" || mode == u"S";
+}
+
+UnknownMode::UnknownMode(const QString& mode)
+    : std::runtime_error(
+          QCoreApplication::translate("TF_CotaEstoqueComercialDetalhe",
+                                      "A empresa não tem modo de segmentação da cota conhecido "
+                                      "('%1'): não há leiaute de planilha a importar.")
+              .arg(mode)
+              .toStdString()) {}
+
 DayState QuotaDay::open() {
     Q_Parametros.close();
     Q_Parametros.param(QStringLiteral("codigo_empresa")).setFloat(company());
@@ -196,6 +210,8 @@ void QuotaDay::Q_ProdutoAfterScroll() {
 }
 
 void QuotaDay::Q_ProdutoBeforePost() {
+    if (showingStored_)
+        return;
     db::Field& quantity = Q_Produto.fieldByName(QStringLiteral("QUANTIDADE"));
     const double sold = Q_Produto.fieldByName(QStringLiteral("QUANTIDADE_VENDA")).asFloat();
     if (quantity.oldValue().toDouble() > 0 && !quantity.isNull() && quantity.asFloat() == 0 && sold > 0) {
@@ -493,57 +509,130 @@ void QuotaDay::openBreakdown() {
     rows.param(QStringLiteral("ID_DISPONIBILIDADE_PRODUTO")).setFloat(productQuotaId);
     rows.open();
     breakdownWritten_.clear();
+    breakdownProduct_ =
+        Q_Produto.isEmpty() ? 0 : Q_Produto.fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).asFloat();
     if (hooks_.breakdownOpened)
         hooks_.breakdownOpened();
 }
 
 void QuotaDay::postBreakdownRow(bool regions) {
+    if (showingStored_)
+        return;
     db::Query& row = regions ? Q_RegiaoVenda : Q_SetorVenda;
     const QString key =
         regions ? QStringLiteral("SEQUENCIAL_REGIAO_VENDA") : QStringLiteral("SEQUENCIAL_SETOR_VENDA");
     saveDayRecord();
-    const double product = Q_Produto.fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).asFloat();
+    PartWrite write;
+    write.regions = regions;
+    write.product = Q_Produto.fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).asFloat();
+    write.part = row.fieldByName(key).asFloat();
     db::Field& quota = row.fieldByName(QStringLiteral("QUANTIDADE_INICIAL"));
-    db::Query& write = regions ? Q_AtualizaRegiao : Q_AtualizaSetor;
-    const auto partKey = std::make_pair(product, row.fieldByName(key).asFloat());
-    const auto written = breakdownWritten_.find(partKey);
-    double read = written != breakdownWritten_.end() ? written->second : quota.oldValue().toDouble();
-    for (;;) {
-        // The row's write and the product's roll-up are one transaction, ended before the post
-        // returns: nothing of the day stays locked while the user goes on typing or chooses.
-        db::Transaction transaction(connection_);
-        bindDay(write);
-        write.param(QStringLiteral("V_SEQUENCIAL_PRODUTO")).setFloat(product);
-        write.param("V_" + key).setFloat(row.fieldByName(key).asFloat());
-        write.param(QStringLiteral("V_QUANTIDADE")).setFloat(quota.asFloat());
-        write.param(QStringLiteral("V_QUANTIDADE_LIDA")).setFloat(read);
-        write.execSql();
-        const std::vector<QuotaConflict> conflicts = takeConflicts();
-        if (conflicts.empty()) {
-            const double day = dayId();
-            AtualizaTotaisProduto(day, product);
-            db::Query refreshed(connection_);
-            refreshed.setSql(regions ? regionRow() : sectorRow());
-            refreshed.param(QStringLiteral("V_ID_DISPONIBILIDADE_VENDA")).setFloat(day);
-            refreshed.param(QStringLiteral("V_SEQUENCIAL_PRODUTO")).setFloat(product);
-            refreshed.param("V_" + key).setFloat(row.fieldByName(key).asFloat());
-            refreshed.open();
-            transaction.commit();
-            // What this screen wrote is what the row's next post reads as stored.
-            breakdownWritten_[partKey] = quota.asFloat();
-            if (!refreshed.isEmpty()) {
-                for (const char* field :
-                     {"PESO_INICIAL", "VENDIDO", "PESO_VENDIDO", "QUANTIDADE_DISPONIVEL", "PESO_DISPONIVEL"})
-                    row.fieldByName(QLatin1String(field))
-                        .setValue(refreshed.fieldByName(QLatin1String(field)).value());
-            }
-            return;
-        }
-        transaction.rollback();
-        read = conflicts.front().stored;
-        if (askAbout(conflicts).front() == ConflictChoice::TakeStored)
-            quota.setFloat(read);
+    write.quantity = quota.asFloat();
+    const auto written = breakdownWritten_.find({write.product, write.part});
+    write.read = written != breakdownWritten_.end() ? written->second : quota.oldValue().toDouble();
+    const PartOutcome outcome = writePart(write);
+    if (outcome.conflicts.empty()) {
+        showWrittenPart(write, outcome);
+        return;
     }
+    pendingPart_ = PendingPart{write, outcome.conflicts};
+    // The row is posted with the typed value, not yet stored, until the user has chosen.
+    if (hooks_.conflictPending)
+        hooks_.conflictPending();
+    else
+        resolvePendingConflict();
+}
+
+void QuotaDay::resolvePendingConflict() {
+    while (pendingPart_) {
+        PendingPart pending = std::move(*pendingPart_);
+        pendingPart_.reset();
+        const double stored = pending.conflicts.front().stored;
+        // Either way the stored value is now the one read: keeping it writes it again as it is.
+        pending.write.read = stored;
+        if (askAbout(pending.conflicts).front() == ConflictChoice::TakeStored)
+            pending.write.quantity = stored;
+        const PartOutcome outcome = writePart(pending.write);
+        if (outcome.conflicts.empty())
+            showWrittenPart(pending.write, outcome);
+        else
+            pendingPart_ = PendingPart{pending.write, outcome.conflicts};
+    }
+}
+
+QuotaDay::PartOutcome QuotaDay::writePart(const PartWrite& write) {
+    const QString key =
+        write.regions ? QStringLiteral("SEQUENCIAL_REGIAO_VENDA") : QStringLiteral("SEQUENCIAL_SETOR_VENDA");
+    db::Query& statement = write.regions ? Q_AtualizaRegiao : Q_AtualizaSetor;
+    PartOutcome outcome;
+    // The write and the read of what it stored are one transaction, ended before this
+    // returns: nothing of the day stays locked while the user goes on typing or chooses.
+    db::Transaction transaction(connection_);
+    bindDay(statement);
+    statement.param(QStringLiteral("V_SEQUENCIAL_PRODUTO")).setFloat(write.product);
+    statement.param("V_" + key).setFloat(write.part);
+    statement.param(QStringLiteral("V_QUANTIDADE")).setFloat(write.quantity);
+    statement.param(QStringLiteral("V_QUANTIDADE_LIDA")).setFloat(write.read);
+    statement.execSql();
+    outcome.conflicts = takeConflicts();
+    if (!outcome.conflicts.empty())
+        return outcome; // rolled back
+    db::Query refreshed(connection_);
+    refreshed.setSql(write.regions ? regionRow() : sectorRow());
+    refreshed.param(QStringLiteral("V_ID_DISPONIBILIDADE_VENDA")).setFloat(dayId());
+    refreshed.param(QStringLiteral("V_SEQUENCIAL_PRODUTO")).setFloat(write.product);
+    refreshed.param("V_" + key).setFloat(write.part);
+    refreshed.open();
+    if (!refreshed.isEmpty()) {
+        for (const char* field :
+             {"PESO_INICIAL", "VENDIDO", "PESO_VENDIDO", "QUANTIDADE_DISPONIVEL", "PESO_DISPONIVEL"})
+            outcome.stored[QLatin1String(field)] = refreshed.fieldByName(QLatin1String(field)).value();
+    }
+    transaction.commit();
+    return outcome;
+}
+
+void QuotaDay::showWrittenPart(const PartWrite& write, const PartOutcome& outcome) {
+    // What this screen wrote is what the part's next post reads as stored.
+    breakdownWritten_[{write.product, write.part}] = write.quantity;
+    db::Query& rows = write.regions ? Q_RegiaoVenda : Q_SetorVenda;
+    const QString key =
+        write.regions ? QStringLiteral("SEQUENCIAL_REGIAO_VENDA") : QStringLiteral("SEQUENCIAL_SETOR_VENDA");
+    if (!rows.isActive() || breakdownProduct_ != write.product)
+        return;
+    const auto setStored = [&] {
+        rows.fieldByName(QStringLiteral("QUANTIDADE_INICIAL")).setFloat(write.quantity);
+        for (const auto& [field, value] : outcome.stored)
+            rows.fieldByName(field).setValue(value);
+    };
+    if (editing(rows) && rows.fieldByName(key).asFloat() == write.part) {
+        // Inside the row's own post.
+        setStored();
+    } else {
+        // Never over another row's edit in progress: the breakdown shows the stored value when
+        // it is opened again.
+        if (editing(rows))
+            return;
+        const db::Bookmark current = rows.bookmark();
+        // The row is only shown as stored: not written again, and the focus stays where it is.
+        showingStored_ = true;
+        db::Dataset::Event afterPost = std::exchange(rows.afterPost, nullptr);
+        const auto back = qScopeGuard([&] {
+            showingStored_ = false;
+            rows.afterPost = std::move(afterPost);
+            if (rows.bookmarkValid(current))
+                rows.gotoBookmark(current);
+        });
+        if (!rows.locate(key, {write.part}))
+            return;
+        rows.edit();
+        setStored();
+        rows.post();
+    }
+    const bool shown = Q_Produto.isActive() && !Q_Produto.isEmpty() &&
+                       Q_Produto.fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).asFloat() == write.product;
+    if (shown)
+        AtualizaTotaisProduto(dayId(), write.product);
 }
 
 void QuotaDay::AtualizaTotaisProduto(double ID_DISPONIBILIDADE_VENDA, double SEQUENCIAL_PRODUTO) {
@@ -555,7 +644,11 @@ void QuotaDay::AtualizaTotaisProduto(double ID_DISPONIBILIDADE_VENDA, double SEQ
     if (totals.isEmpty())
         return;
     abrindoQueryProduto = true;
-    const auto done = qScopeGuard([this] { abrindoQueryProduto = false; });
+    showingStored_ = true;
+    const auto done = qScopeGuard([this] {
+        abrindoQueryProduto = false;
+        showingStored_ = false;
+    });
     Q_Produto.edit();
     for (const char* field :
          {"QUANTIDADE", "PESO", "QUANTIDADE_VENDA", "PESO_VENDA", "QUANTIDADE_DISPO", "PESO_DISPO"})
@@ -565,6 +658,9 @@ void QuotaDay::AtualizaTotaisProduto(double ID_DISPONIBILIDADE_VENDA, double SEQ
     if (productQuotaId.isNull() || productQuotaId.asFloat() == 0)
         productQuotaId.setValue(totals.fieldByName(QStringLiteral("ID_DISPONIBILIDADE_PRODUTO")).value());
     Q_Produto.post();
+    // The server keeps the product's total as the sum of its parts: what is shown is stored,
+    // and no save is owed for it. Product rows are not typed in these modes.
+    Q_Produto.commitUpdates();
 }
 
 void QuotaDay::rebuildBreakdown(bool regions) {

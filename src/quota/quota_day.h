@@ -60,6 +60,12 @@ enum class ImportOutcome {
     Done
 };
 
+// The company's segmentation mode has no workbook layout: nothing is read or written.
+class UnknownMode : public std::runtime_error {
+public:
+    explicit UnknownMode(const QString& mode);
+};
+
 // One quota day of one company: its product rows with quota, campaign reservation, sales and
 // availability, the region or sector rows of the current product, and every operation that
 // reads or writes them. Product quotas typed into the rows stay in memory until saved;
@@ -93,6 +99,9 @@ public:
     QString modoSegmentacao() const;
     bool breakdownMode() const;
     bool regionMode() const;
+    // 'P', 'R' or 'S': a company without parameters, or with another mode, has no layout to
+    // import and no breakdown.
+    bool knownMode() const;
     // The reference date of the sales routines (vDataCota).
     const QDateTime& referenceDate() const { return vDataCota; }
 
@@ -127,8 +136,13 @@ public:
     // first step): other unsold quota rows are deleted.
     void AtualizaCotaRegioes() { rebuildBreakdown(true); }
     void AtualizaCotaSetores() { rebuildBreakdown(false); }
-    // Rolls the product's region or sector rows up into the current product row.
+    // Shows in the current product row the totals the server keeps of its region or sector
+    // rows; they are stored, so the row has nothing left to save.
     void AtualizaTotaisProduto(double ID_DISPONIBILIDADE_VENDA, double SEQUENCIAL_PRODUTO);
+    // Puts the conflict a breakdown post met (hooks: conflictPending) to the user and writes
+    // the choice: the typed quota over the one stored since, or the stored one kept.
+    void resolvePendingConflict();
+    bool conflictPending() const { return pendingPart_.has_value(); }
 
     // Imports a workbook in the layout of the company's mode: checked in full, then the user
     // asked about quotas already stored and shown the check (hooks); declined, nothing is
@@ -190,6 +204,24 @@ private:
     void Q_RegiaoVendaBeforePost() { postBreakdownRow(true); }
     void Q_SetorVendaBeforePost() { postBreakdownRow(false); }
     void postBreakdownRow(bool regions);
+    // One region or sector quota to write over the one read.
+    struct PartWrite {
+        bool regions = true;
+        double product = 0;
+        double part = 0;
+        double quantity = 0;
+        double read = 0;
+    };
+    // Writes it with the sold units recounted, in a transaction of its own: the stored row
+    // (weights, sold, available), or the conflicts met, nothing written then.
+    struct PartOutcome {
+        std::vector<QuotaConflict> conflicts;
+        std::map<QString, QVariant> stored;
+    };
+    PartOutcome writePart(const PartWrite& write);
+    // What was written shown in the breakdown row, when it still lists that product's parts,
+    // and the product's stored totals in its product row.
+    void showWrittenPart(const PartWrite& write, const PartOutcome& outcome);
     // One save pass in a transaction of its own: true when written; false when it met
     // quotas stored since they were read, which the user was asked about (nothing written).
     bool savePass(const SaveOptions& options);
@@ -216,6 +248,8 @@ private:
 
     // The region or sector keys the login may write for the company.
     std::set<double> visibleParts();
+    // The stored quotas a breakdown import would clear and not write again.
+    std::vector<ClearedQuota> quotasCleared(const std::vector<ImportEntry>& entries);
     void addInconsistency(const ImportEntry& entry);
 
     void bindDay(db::Query& statement);
@@ -233,6 +267,16 @@ private:
     std::map<double, double> storedSinceRead_;
     // Breakdown quotas this screen wrote since the rows were opened, by product and part.
     std::map<std::pair<double, double>, double> breakdownWritten_;
+    // The part write that met a conflict, with it, until the user has chosen.
+    struct PendingPart {
+        PartWrite write;
+        std::vector<QuotaConflict> conflicts;
+    };
+    std::optional<PendingPart> pendingPart_;
+    // The product the breakdown rows were opened for.
+    double breakdownProduct_ = 0;
+    // A row is being set to what is stored: its post writes nothing and runs no edit rule.
+    bool showingStored_ = false;
     bool abrindoQueryProduto = false;
 };
 

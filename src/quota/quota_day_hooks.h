@@ -59,6 +59,11 @@ struct DayHooks {
     std::function<bool(const ImportCheck&)> confirmImport;
     // One choice per conflict, in their order; without an answer every stored value stays.
     std::function<std::vector<ConflictChoice>(const std::vector<QuotaConflict>&)> resolveConflicts;
+    // A region or sector quota posted from a grid met a conflict. A window must not ask while
+    // its grid is still committing the cell: it schedules QuotaDay::resolvePendingConflict for
+    // when the event has unwound, and the row keeps the typed value until then. Without this
+    // hook the question is asked at once.
+    std::function<void()> conflictPending;
 };
 
 } // namespace quota

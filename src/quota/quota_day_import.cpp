@@ -52,6 +52,18 @@ QString reasonText(const char* source) {
     return QCoreApplication::translate("QuotaImport", source);
 }
 
+// The rows of an in-memory list, each as its field values.
+std::vector<QVariantList> rowsOf(const db::Dataset& list) {
+    std::vector<QVariantList> rows;
+    for (int position = 0; position < list.recordCount(); ++position) {
+        QVariantList values;
+        for (int field = 0; field < list.fieldCount(); ++field)
+            values.append(list.valueAt(position, field));
+        rows.push_back(values);
+    }
+    return rows;
+}
+
 } // namespace
 
 bool QuotaDay::hasStoredQuotas() {
@@ -65,7 +77,7 @@ bool QuotaDay::hasStoredQuotas() {
 ImportOutcome QuotaDay::importWorkbook(const QString& file, const SaveOptions& pendingSave) {
     // Read and checked in full before anything is written; an unreadable workbook stops here.
     const ImportCheck check = checkWorkbook(file);
-    if (hasStoredQuotas() && !(hooks_.ask && hooks_.ask(Question::OverwriteQuotas)))
+    if ((hasStoredQuotas() || hasUnsavedQuotas()) && !(hooks_.ask && hooks_.ask(Question::OverwriteQuotas)))
         return ImportOutcome::Declined;
     if (hooks_.confirmImport && !hooks_.confirmImport(check))
         return ImportOutcome::Declined;
@@ -86,6 +98,8 @@ std::set<double> QuotaDay::visibleParts() {
 }
 
 ImportCheck QuotaDay::checkWorkbook(const QString& file) {
+    if (!knownMode())
+        throw UnknownMode(modoSegmentacao());
     const spreadsheet::Workbook workbook = spreadsheet::Workbook::open(pathOf(file));
     const spreadsheet::Worksheet& sheet = workbook.firstSheet();
     const spreadsheet::NumberFormat format = workstationNumberFormat();
@@ -189,15 +203,62 @@ ImportCheck QuotaDay::checkWorkbook(const QString& file) {
         entry.soldWeight = sold->second;
         entry.reason = reasonText("quantidade menor que a vendida (%1)").arg(sold->first);
     }
+    if (!byProduct)
+        check.cleared = quotasCleared(check.entries);
     return check;
 }
 
+std::vector<ClearedQuota> QuotaDay::quotasCleared(const std::vector<ImportEntry>& entries) {
+    // The rebuild keeps the current product when its breakdown shows a quota above 0.
+    const db::Dataset& parts = regionMode() ? Q_RegiaoVenda : Q_SetorVenda;
+    bool currentKept = false;
+    if (parts.isActive()) {
+        const int quota = parts.fieldByName(QStringLiteral("QUANTIDADE_INICIAL")).index();
+        for (int position = 0; position < parts.recordCount() && !currentKept; ++position)
+            currentKept = parts.valueAt(position, quota).toDouble() > 0;
+    }
+    std::set<std::pair<double, double>> written;
+    for (const ImportEntry& entry : entries)
+        if (entry.verdict != ImportVerdict::Refused)
+            written.insert({entry.product, entry.part});
+    db::Query stored(connection_);
+    stored.setSql(regionMode() ? regionQuotasCleared() : sectorQuotasCleared());
+    stored.param(QStringLiteral("V_ID_DISPONIBILIDADE_VENDA")).setFloat(dayId());
+    stored.param(QStringLiteral("SEQUENCIAL_PRODUTO_MANTIDO"))
+        .setFloat(currentKept && Q_Produto.isActive() && !Q_Produto.isEmpty()
+                      ? Q_Produto.fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).asFloat()
+                      : 0);
+    stored.open();
+    std::vector<ClearedQuota> cleared;
+    for (stored.first(); !stored.eof(); stored.next()) {
+        const auto field = [&stored](const char* name) -> db::Field& {
+            return stored.fieldByName(QLatin1String(name));
+        };
+        if (written.contains({field("SEQUENCIAL_PRODUTO").asFloat(), field("PARTE").asFloat()}))
+            continue;
+        cleared.push_back({field("CODIGO_PRODUTO").asString(), field("DESCRICAO").asString(),
+                           field("NOME_PARTE").asString(), field("QUANTIDADE").asFloat()});
+    }
+    return cleared;
+}
+
 void QuotaDay::writeImport(const ImportCheck& check, const SaveOptions& pendingSave) {
-    // What was typed is saved where it was typed before the workbook's quotas go on top.
+    // What was typed is saved where it was typed before the workbook's quotas go on top; its
+    // quotas below what is sold stay listed, but those the workbook writes again.
     if (hasUnsavedQuotas())
         saveQuotas(pendingSave);
     else
         saveDayRecord();
+    std::vector<QVariantList> savedShortfalls = rowsOf(cds_Inconsistencias);
+    {
+        std::set<double> rewritten;
+        for (const ImportEntry& entry : check.entries)
+            if (entry.verdict != ImportVerdict::Refused)
+                rewritten.insert(entry.codeNumber);
+        const int code = cds_Inconsistencias.fieldByName(QStringLiteral("CODIGO_PRODUTO")).index();
+        std::erase_if(savedShortfalls,
+                      [&](const QVariantList& row) { return rewritten.contains(row[code].toDouble()); });
+    }
     const bool byProduct = !breakdownMode();
     const bool regions = regionMode();
     Progress progress(progress_, Stage::StartingImport);
@@ -206,6 +267,12 @@ void QuotaDay::writeImport(const ImportCheck& check, const SaveOptions& pendingS
         rebuildBreakdown(regions);
     cds_Inconsistencias.close();
     cds_Inconsistencias.open();
+    for (const QVariantList& row : savedShortfalls) {
+        cds_Inconsistencias.append();
+        for (int field = 0; field < row.size(); ++field)
+            cds_Inconsistencias.field(field).setValue(row[field]);
+        cds_Inconsistencias.post();
+    }
     progress.stage(Stage::UpdatingProducts);
     progress.step(33);
     db::Query& write = byProduct ? Q_AtualizaProduto : regions ? Q_AtualizaRegiao : Q_AtualizaSetor;

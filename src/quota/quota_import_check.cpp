@@ -12,8 +12,8 @@ namespace quota {
 
 namespace {
 
-QString text(const char* source) {
-    return QCoreApplication::translate("QuotaImport", source);
+QString text(const char* source, const char* disambiguation = nullptr, int count = -1) {
+    return QCoreApplication::translate("QuotaImport", source, disambiguation, count);
 }
 
 void refuse(ImportEntry& entry, const QString& reason) {
@@ -42,6 +42,28 @@ int ImportCheck::count(ImportVerdict verdict) const {
     return static_cast<int>(
         std::count_if(entries.begin(), entries.end(),
                       [verdict](const ImportEntry& entry) { return entry.verdict == verdict; }));
+}
+
+QString ImportCheck::clearedSummary(int named) const {
+    if (cleared.empty())
+        return {};
+    QStringList names;
+    for (std::size_t index = 0; index < cleared.size() && index < static_cast<std::size_t>(named); ++index) {
+        const ClearedQuota& quota = cleared[index];
+        QString name = quota.code + u' ' + quota.description;
+        if (!quota.partName.isEmpty())
+            name += QStringLiteral(" / ") + quota.partName;
+        names.append(name + QStringLiteral(" (") + QString::number(quota.quantity, 'f', 0) + u')');
+    }
+    QString summary = text("Confirmar apaga %n cota(s) gravada(s) que a planilha não traz: ", nullptr,
+                           static_cast<int>(cleared.size())) +
+                      names.join(QStringLiteral("; "));
+    const auto more = static_cast<qsizetype>(cleared.size()) - names.size();
+    if (more > 0)
+        summary += text(" e mais %1.").arg(more);
+    else
+        summary += u'.';
+    return summary;
 }
 
 std::vector<ImportEntry> productEntries(const spreadsheet::Worksheet& sheet,
@@ -101,9 +123,10 @@ std::vector<ImportEntry> sectorEntries(const spreadsheet::Worksheet& sheet,
         entry.cell = QString::fromStdString(spreadsheet::a1({row, SectorQuotaRow::kQuantity}));
         entry.value = cellText(sheet, {row, SectorQuotaRow::kQuantity}, format);
         entry.code = cellText(sheet, {row, SectorQuotaRow::kProduct}, format).trimmed();
-        // Every figure the row needs must be a number; the first that is not is named.
-        for (const int column : {SectorQuotaRow::kProduct, SectorQuotaRow::kQuantity, SectorQuotaRow::kWeight,
-                                 SectorQuotaRow::kSector}) {
+        // Every figure the row needs must be a number; the first that is not is named. The
+        // weight is needed only for a quantity below what is sold, as in the region layout.
+        for (const int column :
+             {SectorQuotaRow::kProduct, SectorQuotaRow::kQuantity, SectorQuotaRow::kSector}) {
             if (!record.hasNumber(column)) {
                 refuse(entry, text("a célula %1 não contém um número")
                                   .arg(QString::fromStdString(spreadsheet::a1({row, column}))));
@@ -113,7 +136,10 @@ std::vector<ImportEntry> sectorEntries(const spreadsheet::Worksheet& sheet,
         if (entry.verdict != ImportVerdict::Refused) {
             entry.codeNumber = record.product();
             entry.quantity = record.quantity();
-            entry.weight = record.weight();
+            if (record.hasNumber(SectorQuotaRow::kWeight))
+                entry.weight = record.weight();
+            else
+                entry.weightFault = QString::fromStdString(spreadsheet::a1({row, SectorQuotaRow::kWeight}));
             entry.part = record.sector();
             checkQuantity(entry, true);
             if (!isVisible(entry.part))

@@ -43,12 +43,26 @@ struct ImportEntry {
     QString weightFault;
 };
 
+// A quota stored on the day that confirming the import clears: the breakdown layouts rebuild
+// the day around the current product first, and the workbook does not write it again.
+struct ClearedQuota {
+    QString code;
+    QString description;
+    // The region or sector; empty for a product quota.
+    QString partName;
+    double quantity = 0;
+};
+
 struct ImportCheck {
     // The company's segmentation mode the workbook was read for.
     QString mode;
     std::vector<ImportEntry> entries;
+    // In the order of the product grid.
+    std::vector<ClearedQuota> cleared;
 
     int count(ImportVerdict verdict) const;
+    // What confirming clears, counted, with the first few named; empty when nothing.
+    QString clearedSummary(int named = 5) const;
     // Entries that are written: accepted and warned ones.
     int writable() const { return count(ImportVerdict::Accepted) + count(ImportVerdict::Warned); }
 };

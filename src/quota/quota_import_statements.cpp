@@ -16,6 +16,22 @@ QStringList soldByPart(const QString& table, const QString& key) {
     };
 }
 
+QStringList quotasCleared(const QString& table, const QString& key, const QString& names) {
+    return {
+        "SELECT DP.SEQUENCIAL_PRODUTO, PR.CODIGO_PRODUTO, PR.DESCRICAO, R." + key + " PARTE,",
+        "       N.NOME NOME_PARTE, R.QUANTIDADE_INICIAL QUANTIDADE",
+        "  FROM VORTA_VEN.DISPONIBILIDADE_PRODUTO DP",
+        "  JOIN VORTA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = DP.SEQUENCIAL_PRODUTO",
+        "  JOIN " + table + " R ON R.ID_DISPONIBILIDADE_PRODUTO = DP.ID_DISPONIBILIDADE_PRODUTO",
+        "  LEFT JOIN " + names + " N ON N." + key + " = R." + key,
+        " WHERE DP.ID_DISPONIBILIDADE_VENDA = :V_ID_DISPONIBILIDADE_VENDA",
+        "   AND COALESCE(DP.QUANTIDADE_VENDA, 0) = 0",
+        "   AND COALESCE(R.QUANTIDADE_INICIAL, 0) <> 0",
+        "   AND DP.SEQUENCIAL_PRODUTO <> :SEQUENCIAL_PRODUTO_MANTIDO",
+        " ORDER BY PR.DESCRICAO, DP.SEQUENCIAL_PRODUTO, N.NOME",
+    };
+}
+
 } // namespace
 
 QStringList dayProductRows() {
@@ -45,6 +61,16 @@ QStringList productsByCode(bool byText) {
 QStringList soldByRegion() {
     return soldByPart(QStringLiteral("VORTA_VEN.DISPONIBILIDADE_REGIAO"),
                       QStringLiteral("SEQUENCIAL_REGIAO_VENDA"));
+}
+
+QStringList regionQuotasCleared() {
+    return quotasCleared(QStringLiteral("VORTA_VEN.DISPONIBILIDADE_REGIAO"),
+                         QStringLiteral("SEQUENCIAL_REGIAO_VENDA"), QStringLiteral("VORTA_FIN.REGIAO_VENDA"));
+}
+
+QStringList sectorQuotasCleared() {
+    return quotasCleared(QStringLiteral("VORTA_VEN.DISPONIBILIDADE_SETOR"),
+                         QStringLiteral("SEQUENCIAL_SETOR_VENDA"), QStringLiteral("VORTA_FIN.SETOR_VENDA"));
 }
 
 QStringList soldBySector() {

@@ -22,4 +22,11 @@ QStringList productsByCode(bool byText);
 QStringList soldByRegion();
 QStringList soldBySector();
 
+// The region or sector quotas other than 0 of the day's unsold product rows, but those of
+// :SEQUENCIAL_PRODUTO_MANTIDO: what the rebuild before a region or sector import removes
+// (V_ID_DISPONIBILIDADE_VENDA). SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, PARTE,
+// NOME_PARTE, QUANTIDADE, in the product grid's order.
+QStringList regionQuotasCleared();
+QStringList sectorQuotasCleared();
+
 } // namespace quota

@@ -1,5 +1,7 @@
 #include "tf_cota_estoque_comercial_conflitos.h"
 
+#include "ui/fit_columns.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -55,7 +57,7 @@ TF_CotaEstoqueComercialConflitos::TF_CotaEstoqueComercialConflitos(
     layout->addLayout(buttons);
     fillRows();
     retranslateUi();
-    grdConflitos->resizeColumnsToContents();
+    ui::fitColumnsToContents(*this, *grdConflitos);
 }
 
 void TF_CotaEstoqueComercialConflitos::fillRows() {

@@ -180,29 +180,47 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
     connect(Expandir1, &QAction::triggered, this, [this] { Expandir1Click(); });
 
     day_.setProgress(&progress_);
-    day_.setHooks({[](quota::Question) {
-                       return ui::Prompts::current().ask(
-                                  ui::MessageKind::Confirmation,
-                                  tr("Existem produtos com Cota de Estoque informada.") + u'\r' +
-                                      tr("Deseja sobrepor as quantidades da Cota de Estoque?"),
-                                  {ui::Answer::Yes, ui::Answer::No}) == ui::Answer::Yes;
-                   },
-                   [](quota::Notice) {
-                       ui::Prompts::current().show(
-                           ui::MessageKind::Warning,
-                           tr("Atenção! Não é possível zerar a Cota, para zerar o Saldo Disponível, será "
-                              "utilizado a Quantidade Vendida."));
-                   },
-                   [this] { gravaDiaEmEdicao(); }, [this] { focusFirstBreakdownRow(); },
-                   [this](const quota::ImportCheck& check) {
-                       TF_CotaEstoqueComercialPreviaImportacao preview(check, this);
-                       return ui::Prompts::current().confirm(preview);
-                   },
-                   [this](const std::vector<quota::QuotaConflict>& conflicts) {
-                       TF_CotaEstoqueComercialConflitos choice(conflicts, this);
-                       return ui::Prompts::current().confirm(choice) ? choice.choices()
-                                                                     : std::vector<quota::ConflictChoice>{};
-                   }});
+    day_.setHooks({
+        .ask =
+            [](quota::Question) {
+                return ui::Prompts::current().ask(
+                           ui::MessageKind::Confirmation,
+                           tr("Existem produtos com Cota de Estoque informada.") + u'\r' +
+                               tr("Deseja sobrepor as quantidades da Cota de Estoque?"),
+                           {ui::Answer::Yes, ui::Answer::No}) == ui::Answer::Yes;
+            },
+        // Told while a cell is being committed: the message waits until the commit is done.
+        .tell =
+            [this](quota::Notice) {
+                QTimer::singleShot(0, this, [] {
+                    ui::guarded([] {
+                        ui::Prompts::current().show(
+                            ui::MessageKind::Warning,
+                            tr("Atenção! Não é possível zerar a Cota, para zerar o Saldo "
+                               "Disponível, será utilizado a Quantidade Vendida."));
+                    });
+                });
+            },
+        .saveDayRecord = [this] { gravaDiaEmEdicao(); },
+        .breakdownOpened = [this] { focusFirstBreakdownRow(); },
+        .confirmImport =
+            [this](const quota::ImportCheck& check) {
+                TF_CotaEstoqueComercialPreviaImportacao preview(check, this);
+                return ui::Prompts::current().confirm(preview);
+            },
+        .resolveConflicts =
+            [this](const std::vector<quota::QuotaConflict>& conflicts) {
+                TF_CotaEstoqueComercialConflitos choice(conflicts, this);
+                return ui::Prompts::current().confirm(choice) ? choice.choices()
+                                                              : std::vector<quota::ConflictChoice>{};
+            },
+        // Met while a breakdown cell is being committed: asked once the commit is done.
+        .conflictPending =
+            [this] {
+                QTimer::singleShot(0, this,
+                                   [this] { ui::guarded([this] { day_.resolvePendingConflict(); }); });
+            },
+    });
     // After a breakdown post the focus goes to the next row, once the editor has closed.
     for (auto [rows, grid] :
          {std::pair{&day_.Q_RegiaoVenda, grdRegiaoVenda}, std::pair{&day_.Q_SetorVenda, grdSetorVenda}})

@@ -20,6 +20,9 @@ QStringList dialogFilters(const QString& filter) {
 } // namespace
 
 void TF_CotaEstoqueComercialDetalhe::btnImportarClick(QObject* /*Sender*/) {
+    // A company without a known segmentation mode has no workbook layout.
+    if (!day_.knownMode())
+        return;
     commitTypedCells();
     const QString file = escolhePlanilha();
     if (file.isEmpty())

@@ -4,6 +4,7 @@
 #include "db/display_format.h"
 #include "quota_formats.h"
 #include "ui/error_guard.h"
+#include "ui/fit_columns.h"
 
 #include <QHeaderView>
 #include <QVBoxLayout>
@@ -99,11 +100,11 @@ void TF_CotaEstoqueComercialPedidos::retranslateUi() {
             .arg(db::displayText(total.quantity, quota::kQuantityFormat),
                  db::displayText(total.weight, quota::kWeightFormat));
     });
-    // The customer's or campaign's name takes the room the other columns leave.
+    // Every column as wide as what it shows, the window as wide as the columns.
     QHeaderView* header = grdPedidos->view()->horizontalHeader();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setSectionResizeMode(sold ? 1 : 0, QHeaderView::Stretch);
+    ui::fitColumnsToContents(*this, *grdPedidos->view());
 }
 
 void TF_CotaEstoqueComercialPedidos::btnExportarClick() {

@@ -1,5 +1,7 @@
 #include "tf_cota_estoque_comercial_previa_importacao.h"
 
+#include "ui/fit_columns.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -100,6 +102,7 @@ TF_CotaEstoqueComercialPreviaImportacao::TF_CotaEstoqueComercialPreviaImportacao
     layout->addWidget(grdProblemas, 1);
     layout->addLayout(buttons);
     retranslateUi();
+    ui::fitColumnsToContents(*this, *grdProblemas);
 }
 
 void TF_CotaEstoqueComercialPreviaImportacao::changeEvent(QEvent* event) {
@@ -116,7 +119,8 @@ void TF_CotaEstoqueComercialPreviaImportacao::retranslateUi() {
            "serão gravadas. Confirmar grava todas as linhas aceitas de uma só vez.")
             .arg(check_.writable())
             .arg(check_.count(ImportVerdict::Warned))
-            .arg(check_.count(ImportVerdict::Refused)));
+            .arg(check_.count(ImportVerdict::Refused)) +
+        (check_.cleared.empty() ? QString() : QStringLiteral("\n") + check_.clearedSummary()));
     btnConfirmar->setText(tr("&Confirmar"));
     btnCancelar->setText(tr("Ca&ncelar"));
 }

@@ -46,23 +46,28 @@ QRect BandedHeader::filterButtonRect(int logicalIndex) const {
 }
 
 void BandedHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
-    // The column caption takes the part of the section under the band row.
+    // The column caption takes the part of the section under the band row. The base leaves the
+    // painter clipped to nothing: what is drawn after it starts from the state it was given.
+    painter->save();
     QHeaderView::paintSection(painter, rect.adjusted(0, bandHeight(), 0, 0), logicalIndex);
+    painter->restore();
     const FilterButton button = filterButton(logicalIndex);
     if (button == FilterButton::None)
         return;
-    // A small arrow at the section's right end; filled and in the highlight colour while
-    // the column filters the rows.
+    // A small arrow at the section's right end, drawn in the caption's own colour so that it
+    // stands out wherever the style draws captions; in the highlight colour while the column
+    // filters the rows.
     const QRect area(rect.right() - kFilterButtonWidth, rect.top() + bandHeight(), kFilterButtonWidth,
                      rect.height() - bandHeight());
     const QPointF centre = QRectF(area).center();
-    const QPolygonF arrow({centre + QPointF(-4, -2), centre + QPointF(4, -2), centre + QPointF(0, 3)});
+    const QPolygonF arrow(
+        {centre + QPointF(-4.5, -2.5), centre + QPointF(4.5, -2.5), centre + QPointF(0, 2.5)});
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QColor colour = button == FilterButton::Active ? palette().color(QPalette::Highlight)
-                                                         : palette().color(QPalette::Mid);
-    painter->setPen(colour);
-    painter->setBrush(button == FilterButton::Active ? colour : Qt::transparent);
+                                                         : palette().color(QPalette::ButtonText);
+    painter->setPen(QPen(colour, 1));
+    painter->setBrush(colour);
     painter->drawPolygon(arrow);
     painter->restore();
 }

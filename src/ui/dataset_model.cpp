@@ -5,7 +5,9 @@
 #include "row_sort.h"
 
 #include <QSet>
+#include <QTimer>
 #include <algorithm>
+#include <exception>
 
 namespace ui {
 
@@ -288,10 +290,10 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
     if (role != (checkBox ? Qt::CheckStateRole : Qt::EditRole))
         return false;
     const QVariant stored = checkBox ? QVariant(value.toInt() == Qt::Checked ? 1 : 0) : value;
-    // Called from an editor inside the event loop: a refusal (a handler's error) goes to
-    // the error handler and leaves the value as it was.
-    bool written = false;
-    guarded([&] {
+    // Called while the view commits its editor: a refusal (a handler's error) leaves the
+    // value as it was and reaches the error handler once the commit is over, since a window
+    // shown in the middle of it would let the view delete the editor being committed.
+    try {
         const int position = datasetRow(index.row());
         if (dataset_->recNo() != position)
             dataset_->moveTo(position);
@@ -299,9 +301,14 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
         dataset_->field(fieldIndex(index.column())).setValue(stored);
         if (postEdits_)
             dataset_->post();
-        written = true;
-    });
-    return written;
+        return true;
+    } catch (const SilentAbort&) {
+    } catch (const std::exception&) {
+        QTimer::singleShot(0, this, [failure = std::current_exception()] {
+            guarded([&] { std::rethrow_exception(failure); });
+        });
+    }
+    return false;
 }
 
 void DatasetModel::datasetReset() {

@@ -37,7 +37,16 @@ protected:
         QApplication::setActiveWindow(&window);
     }
 
-    void pressEnter(QWidget* target) { QTest::keyClick(target, Qt::Key_Return); }
+    // The main keyboard's Return and the keypad's Enter, which data entry types.
+    struct EnterKey {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    static constexpr EnterKey kEnterKeys[] = {{"Return", Qt::Key_Return, Qt::NoModifier},
+                                              {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}};
+    EnterKey enter = kEnterKeys[0];
+    void pressEnter(QWidget* target) { QTest::keyClick(target, enter.key, enter.modifiers); }
 
     db::Dataset table;
     TF_Single_Form5 window;
@@ -47,17 +56,20 @@ protected:
 };
 
 TEST_F(SingleWindow, EnterMovesToTheNextControlOrTheNextGridColumnWrapping) {
-    first->setFocus();
-    pressEnter(first);
-    EXPECT_NE(QApplication::focusWidget(), first);
+    for (const EnterKey& key : kEnterKeys) {
+        enter = key;
+        first->setFocus();
+        pressEnter(first);
+        EXPECT_NE(QApplication::focusWidget(), first) << key.name;
 
-    QTableView* view = grid->view();
-    view->setFocus();
-    view->setCurrentIndex(view->model()->index(0, 1));
-    pressEnter(view);
-    EXPECT_EQ(view->currentIndex().column(), 2);
-    pressEnter(view);
-    EXPECT_EQ(view->currentIndex().column(), 0);
+        QTableView* view = grid->view();
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(0, 1));
+        pressEnter(view);
+        EXPECT_EQ(view->currentIndex().column(), 2) << key.name;
+        pressEnter(view);
+        EXPECT_EQ(view->currentIndex().column(), 0) << key.name;
+    }
 }
 
 TEST_F(SingleWindow, EscapeClosesEvenFromAnEdit) {

@@ -176,21 +176,26 @@ TEST_F(WrappedLookup, RowidIsHiddenByTheFirstDialogAndShownByTheSecond) {
 }
 
 TEST_F(WrappedLookup, EnterInTheSearchTextSearchesAndMovesToTheGridWhereEnterAccepts) {
-    TF_PesquisaGlobal2 dialog(connection);
-    QStringList found;
-    bool gridFocused = false;
-    testsupport::whenModal([&](QWidget*) {
-        dialog.ComboBox2->setCurrentIndex(dialog.ComboBox2->findData("="));
-        dialog.Word_Search->setText("curitiba");
-        QTest::keyClick(dialog.Word_Search, Qt::Key_Return);
-        found = column(dialog.Query, "nome");
-        gridFocused = dialog.focusWidget() == dialog.DBGrid1->view();
-        QTest::keyClick(dialog.DBGrid1->view(), Qt::Key_Return);
-        failIfStillOpen(dialog);
-    });
-    EXPECT_EQ(dialog.Open(kRegions, 2, 1, 1, pgWordSearch).toInt(), 2);
-    EXPECT_EQ(found, QStringList{"Curitiba"});
-    EXPECT_TRUE(gridFocused);
+    // The main keyboard's Return and the keypad's Enter alike.
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_Return, Qt::KeyboardModifiers(Qt::NoModifier)},
+          std::pair{Qt::Key_Enter, Qt::KeyboardModifiers(Qt::KeypadModifier)}}) {
+        TF_PesquisaGlobal2 dialog(connection);
+        QStringList found;
+        bool gridFocused = false;
+        testsupport::whenModal([&](QWidget*) {
+            dialog.ComboBox2->setCurrentIndex(dialog.ComboBox2->findData("="));
+            dialog.Word_Search->setText("curitiba");
+            QTest::keyClick(dialog.Word_Search, key, modifiers);
+            found = column(dialog.Query, "nome");
+            gridFocused = dialog.focusWidget() == dialog.DBGrid1->view();
+            QTest::keyClick(dialog.DBGrid1->view(), key, modifiers);
+            failIfStillOpen(dialog);
+        });
+        EXPECT_EQ(dialog.Open(kRegions, 2, 1, 1, pgWordSearch).toInt(), 2) << key;
+        EXPECT_EQ(found, QStringList{"Curitiba"}) << key;
+        EXPECT_TRUE(gridFocused) << key;
+    }
 }
 
 // Emptying the search text disables the search button, yet Enter in the text and F3 still

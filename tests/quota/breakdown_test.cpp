@@ -1,8 +1,11 @@
 #include "detail_session.h"
 #include "gui_support.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
+#include <QPushButton>
+#include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
@@ -111,7 +114,17 @@ TEST_F(Breakdown, ATypedQuotaIsWrittenAtOnceAndRolledUpIntoTheProduct) {
                                                     {std::to_string(static_cast<long long>(today(kind))),
                                                      std::to_string(static_cast<long long>(kind.product))}))
                     .toDouble());
-            EXPECT_TRUE(products.updatesPending());
+            // The server keeps the product's total as the sum of its parts: it is stored, and
+            // nothing is left for a save to write.
+            EXPECT_EQ(admin.scalar("select trim_scale(quantidade) || '/' || trim_scale(peso)"
+                                   "  from vorta_ven.disponibilidade_produto"
+                                   " where id_disponibilidade_venda = $1 and sequencial_produto = $2",
+                                   {std::to_string(static_cast<long long>(today(kind))),
+                                    std::to_string(static_cast<long long>(kind.product))}),
+                      "50/125")
+                << kind.table;
+            EXPECT_FALSE(products.updatesPending());
+            EXPECT_FALSE(detail.day().hasUnsavedQuotas());
             // The focus moves on to the next row, if there is one, once the editor has closed.
             QCoreApplication::processEvents();
             EXPECT_EQ(parts.focusedRow(),
@@ -136,7 +149,7 @@ TEST_F(Breakdown, ATypedQuotaIsWrittenAtOnceAndRolledUpIntoTheProduct) {
     }
 }
 
-TEST_F(Breakdown, ZeroingEveryRegionOfASoldProductKeepsTheSoldQuantityAsItsQuota) {
+TEST_F(Breakdown, ZeroingEveryRegionOfASoldProductShowsTheStoredTotal) {
     onDetailScreen(session, kRegions.company, today(kRegions), [&](Detail& detail) {
         const int product = positionOf(detail.day().Q_Produto, "SEQUENCIAL_PRODUTO", 3);
         ASSERT_GE(product, 0);
@@ -154,13 +167,74 @@ TEST_F(Breakdown, ZeroingEveryRegionOfASoldProductKeepsTheSoldQuantityAsItsQuota
         ASSERT_FALSE(withQuota.empty());
         for (int position : withQuota)
             ASSERT_TRUE(type(*detail.grdRegiaoVenda, position, kQuota, 0.0));
-        EXPECT_EQ(prompts.messages,
-                  QStringList{"Atenção! Não é possível zerar a Cota, para zerar o Saldo Disponível, será "
-                              "utilizado a Quantidade Vendida."});
-        EXPECT_EQ(detail.day().Q_Produto.fieldByName("QUANTIDADE").asFloat(), 12);
+        QCoreApplication::processEvents();
+        // The product's quota is the sum of its regions, as stored: the zero rule of a typed
+        // product quota has nothing to act on.
+        EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(" | ").toStdString();
+        EXPECT_EQ(detail.day().Q_Produto.fieldByName("QUANTIDADE").asFloat(), 0);
         EXPECT_EQ(detail.day().Q_Produto.fieldByName("QUANTIDADE_VENDA").asFloat(), 12);
         EXPECT_EQ(stored(kRegions, 3, 7), "0/12");
+        EXPECT_EQ(admin.scalar("select trim_scale(quantidade) from vorta_ven.disponibilidade_produto"
+                               " where sequencial_produto = 3 and id_disponibilidade_venda = $1",
+                               {std::to_string(static_cast<long long>(today(kRegions)))}),
+                  "0");
     });
+}
+
+// Two logins on one region: the second one's Enter commits the cell, meets the first one's
+// value and is asked once the commit is over; whatever is answered, the window and its grid
+// live on and the value chosen is stored and shown.
+TEST_F(Breakdown, AConflictMetByTheCellsCommitIsAskedAfterItWhateverTheAnswer) {
+    struct Case {
+        const char* what;
+        bool keepTyped;
+        const char* storedAfter;
+        const char* shownAfter;
+    };
+    const Case cases[] = {{"stored kept", false, "70/12", "70"}, {"typed kept", true, "45/12", "45"}};
+    for (const Case& c : cases) {
+        onDetailScreen(session, kRegions.company, today(kRegions), [&](Detail& detail) {
+            const int product = positionOf(detail.day().Q_Produto, "SEQUENCIAL_PRODUTO", 3);
+            ASSERT_GE(product, 0);
+            focusRow(*detail.grdProdutos, product);
+            ui::DataGrid& regions = *detail.grdRegiaoVenda;
+            const int part = positionOf(detail.day().Q_RegiaoVenda, "SEQUENCIAL_REGIAO_VENDA", 7);
+            ASSERT_GE(part, 0);
+            // The other login stores 70 in the same region after this screen read it.
+            Session other(database, "demo_gerente");
+            other.host.exec("call pkg_cota_estoque_comercial.atualiza_regiao(" +
+                            std::to_string(static_cast<long long>(today(kRegions))) +
+                            ", 3, 7, 70, 2, current_date::timestamp)");
+
+            prompts.onConfirm = [&](QDialog& dialog) {
+                if (auto* button = dialog.findChild<QPushButton*>(c.keepTyped ? "btnManterDigitados"
+                                                                              : "btnUsarGravados"))
+                    button->click();
+            };
+            prompts.confirmations = {true};
+            const QModelIndex cell = regions.model()->index(regions.model()->displayRow(part),
+                                                            regions.model()->columnOfField(kQuota));
+            detail.show();
+            QApplication::setActiveWindow(&detail);
+            regions.view()->setFocus();
+            regions.view()->setCurrentIndex(cell);
+            regions.view()->edit(cell);
+            QWidget* editor = QApplication::focusWidget();
+            ASSERT_NE(editor, nullptr);
+            QTest::keyClicks(editor, "45");
+            // Keypad Enter, as data entry types it.
+            QTest::keyClick(editor, Qt::Key_Enter, Qt::KeypadModifier);
+            for (int round = 0; round < 5; ++round)
+                QCoreApplication::processEvents();
+            EXPECT_EQ(prompts.confirmations.size(), 0) << c.what << ": the conflict was put to the user";
+            EXPECT_EQ(stored(kRegions, 3, 7), c.storedAfter) << c.what;
+            EXPECT_EQ(shown(regions, part, kQuota), c.shownAfter) << c.what;
+            EXPECT_FALSE(detail.day().conflictPending()) << c.what;
+            // The grid takes typing as before.
+            ASSERT_TRUE(type(regions, part, kQuota, 33.0)) << c.what;
+            EXPECT_EQ(stored(kRegions, 3, 7), "33/12") << c.what;
+        });
+    }
 }
 
 TEST_F(Breakdown, TheGridListsWhatTheLoginMaySee) {

@@ -5,6 +5,7 @@
 #include "quota_day_session.h"
 #include "read_back.h"
 
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -104,6 +105,15 @@ TEST_F(DrillDownWindow, ADoubleClickOnTheSoldFigureListsTheOpenOrdersBehindIt) {
                     orders.push_back(
                         db::displayText(rows.valueAt(position, rows.fieldByName("NUMERO_PEDIDO").index()), {})
                             .toStdString());
+                }
+                // Every column shows its contents whole: the customers' names are not cut.
+                QTableView& view = *drillDown.grdPedidos->view();
+                const QAbstractItemView& contents = view;
+                for (int column = 0; column < view.model()->columnCount(); ++column) {
+                    if (view.isColumnHidden(column))
+                        continue;
+                    EXPECT_GE(view.columnWidth(column), contents.sizeHintForColumn(column))
+                        << view.model()->headerData(column, Qt::Horizontal).toString().toStdString();
                 }
                 prompts.files = {file};
                 drillDown.btnExportar->click();

@@ -9,6 +9,7 @@
 #include "test_database.h"
 
 #include <QApplication>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,7 +82,7 @@ protected:
         const double untouched = productQuota(day, 5);
         withDay(1, day, [&](Detail& detail) {
             // A quota typed below its sales on a product the workbook does not hold is saved
-            // before the import, and is not one of the import's short items.
+            // before the import, and stays listed among the short items.
             db::Query& products = detail.day().Q_Produto;
             ASSERT_TRUE(products.locate("SEQUENCIAL_PRODUTO", {6.0}));
             products.edit();
@@ -100,8 +101,16 @@ protected:
             EXPECT_EQ(productQuota(day, 4), 0) << "empty quantity";
             EXPECT_EQ(productQuota(day, 5), untouched) << "decimal code";
 
-            ASSERT_EQ(detail.day().cds_Inconsistencias.recordCount(), 1);
-            detail.day().cds_Inconsistencias.first();
+            // The short quotas of the save run first stay listed (product 6 among them), each
+            // product once, with the workbook's short rows.
+            db::Dataset& shortItems = detail.day().cds_Inconsistencias;
+            EXPECT_TRUE(shortItems.locate("CODIGO_PRODUTO", {1006.0}));
+            QSet<double> listed;
+            for (int position = 0; position < shortItems.recordCount(); ++position)
+                listed.insert(shortItems.valueAt(position, shortItems.fieldByName("CODIGO_PRODUTO").index())
+                                  .toDouble());
+            EXPECT_EQ(listed.size(), shortItems.recordCount());
+            ASSERT_TRUE(shortItems.locate("CODIGO_PRODUTO", {1001.0}));
             for (const auto& [field, value] :
                  std::initializer_list<std::pair<const char*, double>>{{"CODIGO_PRODUTO", 1001},
                                                                        {"QUANTIDADE", 15},

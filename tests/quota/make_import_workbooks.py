@@ -137,6 +137,9 @@ xlwt_workbook(REGION, "region.xls")
 openpyxl_workbook(REGION_SINGLE, "region_single.xlsx")
 xlwt_workbook(SECTOR, "sector.xls")
 openpyxl_workbook(SECTOR, "sector.xlsx")
+# The same sector rows with the weight column (D) left empty.
+openpyxl_workbook({cell: value for cell, value in SECTOR.items() if cell[1] != 3 or cell[0] == 0},
+                  "sector_no_weight.xlsx")
 
 # Files that are no workbook, or a damaged one, for the import's bad-input cases.
 with open(path("text.xlsx"), "w") as out:

@@ -154,6 +154,124 @@ TEST_P(DeclinedImports, WriteNothingAtAll) {
     EXPECT_EQ(rowsOf(day), before);
 }
 
+// The sector layout reads its weight (column D) only for a row below what is sold, as the
+// region layout does: an empty weight refuses that row alone.
+TEST_F(QuotaDayEngine, ASectorWorkbookWithoutWeightsIsWrittenButForTheRowsBelowSold) {
+    const double day = todayOf(3);
+    // Product 1 has sold 20 in sector 3 today; the workbook gives it 0 there.
+    admin.exec(
+        "insert into vorta_ven.disponibilidade_produto (id_disponibilidade_produto, id_disponibilidade_venda,"
+        " sequencial_produto, quantidade_venda, peso_venda) values (990001, " +
+        id(day) +
+        ", 1, 20, 10) on conflict (id_disponibilidade_venda, sequencial_produto)"
+        " do update set quantidade_venda = 20, peso_venda = 10;"
+        "insert into vorta_ven.disponibilidade_setor (id_disponibilidade_setor, id_disponibilidade_produto,"
+        " sequencial_setor_venda, quantidade_inicial, vendido)"
+        " select 990001, id_disponibilidade_produto, 3, 20, 20 from vorta_ven.disponibilidade_produto"
+        "  where sequencial_produto = 1 and id_disponibilidade_venda = " +
+        id(day) +
+        " on conflict (id_disponibilidade_produto, sequencial_setor_venda) do update set vendido = 20");
+    openDay(3, day);
+    const quota::ImportCheck check =
+        quotaDay.checkWorkbook(testsupport::importWorkbook("sector_no_weight.xlsx"));
+    using quota::ImportVerdict;
+    const std::tuple<int, ImportVerdict, const char*> expected[] = {
+        {2, ImportVerdict::Refused, "abaixo do vendido, e a célula D2 da planilha não contém um número"},
+        {3, ImportVerdict::Accepted, ""},
+        {4, ImportVerdict::Refused, "A4"},
+        {5, ImportVerdict::Accepted, ""},
+    };
+    ASSERT_EQ(check.entries.size(), std::size(expected));
+    for (std::size_t index = 0; index < std::size(expected); ++index) {
+        const auto& [row, verdict, reason] = expected[index];
+        const quota::ImportEntry& entry = check.entries[index];
+        EXPECT_EQ(entry.row, row);
+        EXPECT_EQ(entry.verdict, verdict) << row << " " << entry.reason.toStdString();
+        EXPECT_TRUE(entry.reason.contains(QString::fromUtf8(reason)))
+            << row << " " << entry.reason.toStdString();
+    }
+    quotaDay.writeImport(check, {});
+    EXPECT_NE(rowsOf(day).find("s 5 4 40 "), std::string::npos) << rowsOf(day);
+    EXPECT_NE(rowsOf(day).find("s 6 2 55 "), std::string::npos) << rowsOf(day);
+}
+
+// A company without a parameters row has no segmentation mode, and so no layout to import.
+TEST_F(QuotaDayEngine, ACompanyWithoutAKnownModeImportsNothing) {
+    const double day = todayOf(2);
+    admin.exec("delete from vorta_ven.parametros where codigo_empresa = 2");
+    openDay(2, day);
+    EXPECT_FALSE(quotaDay.knownMode());
+    const std::string before = rowsOf(day);
+    EXPECT_THROW(quotaDay.importWorkbook(testsupport::importWorkbook("product_plain.xlsx"), {}),
+                 quota::UnknownMode);
+    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(rowsOf(day), before);
+}
+
+// Quotas typed and not yet saved count as quotas an import may overwrite, even on a day that
+// stores none; and the short quotas of the save the import runs first stay listed.
+TEST_F(QuotaDayEngine, TypedQuotasAreAskedAboutAndTheirShortOnesStayListed) {
+    const double day = todayOf(1);
+    admin.exec("delete from vorta_ven.disponibilidade_produto where id_disponibilidade_venda = " + id(day));
+    openDay(1, day);
+    ASSERT_FALSE(quotaDay.hasStoredQuotas());
+    typeQuota(6, 888);
+    overwrite = false;
+    EXPECT_EQ(quotaDay.importWorkbook(testsupport::importWorkbook("product_plain.xlsx"), {}),
+              quota::ImportOutcome::Declined);
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(storedQuota(day, 6), -1) << "nothing written";
+    EXPECT_TRUE(quotaDay.hasUnsavedQuotas());
+
+    // Product 6 has sold 30, above the 5 typed now; the workbook does not hold it.
+    admin.exec(
+        "insert into vorta_ven.disponibilidade_produto (id_disponibilidade_produto, id_disponibilidade_venda,"
+        " sequencial_produto, quantidade, peso, quantidade_venda, peso_venda) values (990002, " +
+        id(day) + ", 6, 0, 0, 30, 0)");
+    quotaDay.load({});
+    typeQuota(6, 5);
+    overwrite = true;
+    EXPECT_EQ(quotaDay.importWorkbook(testsupport::importWorkbook("product_plain.xlsx"), {}),
+              quota::ImportOutcome::Done);
+    EXPECT_EQ(storedQuota(day, 6), 5);
+    EXPECT_TRUE(quotaDay.cds_Inconsistencias.locate(QStringLiteral("CODIGO_PRODUTO"), {1006.0}))
+        << "the save's short quota is still listed";
+}
+
+// The breakdown layouts rebuild the day around the current product: what the workbook does not
+// write again is cleared, and the check says so before anything is written.
+TEST_F(QuotaDayEngine, TheCheckNamesTheStoredQuotasAnImportClears) {
+    const double day = todayOf(2);
+    openDay(2, day);
+    const quota::ImportCheck check =
+        quotaDay.checkWorkbook(testsupport::importWorkbook("region_single.xlsx"));
+    const std::string clearable =
+        admin.scalar("select count(*) from vorta_ven.disponibilidade_regiao r"
+                     "  join vorta_ven.disponibilidade_produto dp using (id_disponibilidade_produto)"
+                     " where dp.id_disponibilidade_venda = " +
+                     id(day) +
+                     "   and coalesce(dp.quantidade_venda, 0) = 0 and r.quantidade_inicial <> 0"
+                     "   and dp.sequencial_produto <> (select sequencial_produto from vorta_ven.produto"
+                     "   where codigo_produto = '1003')");
+    ASSERT_GT(std::stoi(clearable), 0);
+    ASSERT_FALSE(check.cleared.empty());
+    const QString summary = check.clearedSummary(2);
+    EXPECT_TRUE(summary.contains(QString::number(check.cleared.size()))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(check.cleared.front().description)) << summary.toStdString();
+    if (check.cleared.size() > 2) {
+        EXPECT_TRUE(summary.contains(QStringLiteral("e mais %1").arg(check.cleared.size() - 2)))
+            << summary.toStdString();
+    }
+    // What the check named is what the import clears.
+    quotaDay.writeImport(check, {});
+    const std::string left =
+        admin.scalar("select count(*) from vorta_ven.disponibilidade_regiao r"
+                     "  join vorta_ven.disponibilidade_produto dp using (id_disponibilidade_produto)"
+                     " where dp.id_disponibilidade_venda = " +
+                     id(day) + " and coalesce(dp.quantidade_venda, 0) = 0 and r.quantidade_inicial <> 0");
+    EXPECT_LE(std::stoi(left), 1) << "only the workbook's own region quota is left of the unsold ones";
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryLayout, DeclinedImports,
                          testing::Values(DeclinedImport{"Products", 1, "product_plain.xlsx"},
                                          DeclinedImport{"Regions", 2, "region.xlsx"},

@@ -1,14 +1,23 @@
+#include "ui/banded_header.h"
 #include "ui/data_grid.h"
 #include "ui/grid_localizer.h"
 
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -65,6 +74,48 @@ protected:
     ui::DataGrid grid;
     std::optional<QAbstractItemModelTester> tester;
 };
+
+// The arrow that opens a column's filter stands out from its caption cell in every style,
+// whether the column filters the rows or not.
+TEST_F(ColumnFilters, TheFilterArrowCanBeSeenInEveryStyle) {
+    const auto luma = [](QColor colour) {
+        return 0.299 * colour.red() + 0.587 * colour.green() + 0.114 * colour.blue();
+    };
+    for (const QString& styleName : QStyleFactory::keys()) {
+        std::unique_ptr<QStyle> style(QStyleFactory::create(styleName));
+        grid.setStyle(style.get());
+        for (QWidget* child : grid.findChildren<QWidget*>())
+            child->setStyle(style.get());
+        for (const bool filtering : {false, true}) {
+            if (filtering)
+                grid.setColumnFilter(2, {QStringList{QStringLiteral("Bebidas")}, {}});
+            else
+                grid.clearColumnFilters();
+            QCoreApplication::processEvents();
+            const ui::BandedHeader& header = *grid.header();
+            const QRect button = header.filterButtonRect(2);
+            ASSERT_TRUE(button.isValid()) << styleName.toStdString();
+            const QImage image = grid.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QRect area(header.viewport()->mapTo(&grid, button.topLeft()), button.size());
+            // The cell's own colour is what most of the button's area shows.
+            std::vector<double> levels;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    levels.push_back(luma(image.pixelColor(x, y)));
+            ASSERT_FALSE(levels.empty());
+            std::vector<double> sorted = levels;
+            std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2),
+                             sorted.end());
+            const double cell = sorted[sorted.size() / 2];
+            const auto standingOut = std::count_if(levels.begin(), levels.end(),
+                                                   [&](double level) { return std::abs(level - cell) > 80; });
+            EXPECT_GE(standingOut, 8) << styleName.toStdString() << (filtering ? ", filtering" : "");
+        }
+        grid.setStyle(nullptr);
+        for (QWidget* child : grid.findChildren<QWidget*>())
+            child->setStyle(nullptr);
+    }
+}
 
 TEST_F(ColumnFilters, TextsSortInTheAlphabetsOrderAndNumbersByValue) {
     grid.sortBy(1, ui::SortOrder::Ascending);
