@@ -12,8 +12,8 @@ namespace quota {
 
 namespace {
 
-QString text(const char* source, const char* disambiguation = nullptr, int count = -1) {
-    return QCoreApplication::translate("QuotaImport", source, disambiguation, count);
+QString text(const char* source) {
+    return QCoreApplication::translate("QuotaImport", source);
 }
 
 void refuse(ImportEntry& entry, const QString& reason) {
@@ -55,9 +55,9 @@ QString ImportCheck::clearedSummary(int named) const {
             name += QStringLiteral(" / ") + quota.partName;
         names.append(name + QStringLiteral(" (") + QString::number(quota.quantity, 'f', 0) + u')');
     }
-    QString summary = text("Confirmar apaga %n cota(s) gravada(s) que a planilha não traz: ", nullptr,
-                           static_cast<int>(cleared.size())) +
-                      names.join(QStringLiteral("; "));
+    QString summary =
+        text("A importação apaga %1 cota(s) gravada(s) que a planilha não traz: ").arg(cleared.size()) +
+        names.join(QStringLiteral("; "));
     const auto more = static_cast<qsizetype>(cleared.size()) - names.size();
     if (more > 0)
         summary += text(" e mais %1.").arg(more);

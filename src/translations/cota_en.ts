@@ -507,6 +507,10 @@
 <context>
     <name>TF_CotaEstoqueComercialDetalhe</name>
     <message>
+        <source>A empresa não tem modo de segmentação da cota conhecido ('%1'): não há leiaute de planilha a importar.</source>
+        <translation>The company has no known quota segmentation mode ('%1'): there is no workbook layout to import.</translation>
+    </message>
+    <message>
         <source>Aguarde, iniciando processo de importação... </source>
         <translation>Please wait, starting the import... </translation>
     </message>
@@ -935,6 +939,14 @@
 </context>
 <context>
     <name>QuotaImport</name>
+    <message>
+        <source>A importação apaga %1 cota(s) gravada(s) que a planilha não traz: </source>
+        <translation>The import clears %1 stored quota(s) the workbook does not hold: </translation>
+    </message>
+    <message>
+        <source> e mais %1.</source>
+        <translation> and %1 more.</translation>
+    </message>
     <message>
         <source>não é um número</source>
         <translation>not a number</translation>

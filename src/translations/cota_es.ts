@@ -507,6 +507,10 @@
 <context>
     <name>TF_CotaEstoqueComercialDetalhe</name>
     <message>
+        <source>A empresa não tem modo de segmentação da cota conhecido ('%1'): não há leiaute de planilha a importar.</source>
+        <translation>La empresa no tiene un modo de segmentación de cuota conocido ('%1'): no hay diseño de planilla para importar.</translation>
+    </message>
+    <message>
         <source>Aguarde, iniciando processo de importação... </source>
         <translation>Espere, iniciando el proceso de importación... </translation>
     </message>
@@ -935,6 +939,14 @@
 </context>
 <context>
     <name>QuotaImport</name>
+    <message>
+        <source>A importação apaga %1 cota(s) gravada(s) que a planilha não traz: </source>
+        <translation>La importación borra %1 cuota(s) grabada(s) que la planilla no trae: </translation>
+    </message>
+    <message>
+        <source> e mais %1.</source>
+        <translation> y %1 más.</translation>
+    </message>
     <message>
         <source>não é um número</source>
         <translation>no es un número</translation>

@@ -138,7 +138,18 @@ protected:
     QTemporaryDir folder;
 };
 
-class ImportLayouts : public Import, public testing::WithParamInterface<Layout> {};
+class ImportLayouts : public Import, public testing::WithParamInterface<Layout> {
+protected:
+    // The report without its line on the stored quotas the import clears, which the region and
+    // sector layouts print (they rebuild the day around the workbook) and the product one does not.
+    std::string withoutClearedLine(const std::string& out) {
+        const std::string::size_type found = out.find("A importação apaga ");
+        EXPECT_EQ(found != std::string::npos, GetParam().company != 1) << out;
+        if (found == std::string::npos)
+            return out;
+        return out.substr(0, found) + out.substr(out.find('\n', found) + 1);
+    }
+};
 
 TEST_P(ImportLayouts, AGoodWorkbookLeavesItsQuotas) {
     const Layout& layout = GetParam();
@@ -153,8 +164,9 @@ TEST_P(ImportLayouts, AGoodWorkbookLeavesItsQuotas) {
     const QuotaRun run =
         runCotaQuota(importArguments("demo_gerente", layout.company, workbook(layout.rows(false))));
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "Importação gravada; aceitas: " + std::to_string(layout.quotas.size()) +
-                           ", com aviso: 0, recusadas: 0.\n");
+    EXPECT_EQ(withoutClearedLine(run.out),
+              "Importação gravada; aceitas: " + std::to_string(layout.quotas.size()) +
+                  ", com aviso: 0, recusadas: 0.\n");
     EXPECT_EQ(run.err, "");
     for (const Quota& quota : layout.quotas) {
         EXPECT_EQ(std::stod(stored(day, layout.company, quota)), quota.quantity)
@@ -176,8 +188,9 @@ TEST_P(ImportLayouts, OneBadRowIsReportedAndNothingIsWritten) {
     const QuotaRun run =
         runCotaQuota(importArguments("demo_gerente", layout.company, workbook(layout.rows(true))));
     EXPECT_EQ(run.status, 3) << run.err;
-    EXPECT_EQ(run.out, std::string(layout.faultLine) + "Nada foi gravado; aceitas: " +
-                           std::to_string(layout.quotas.size()) + ", com aviso: 0, recusadas: 1.\n");
+    EXPECT_EQ(withoutClearedLine(run.out), std::string(layout.faultLine) + "Nada foi gravado; aceitas: " +
+                                               std::to_string(layout.quotas.size()) +
+                                               ", com aviso: 0, recusadas: 1.\n");
     EXPECT_EQ(rowsOf(admin, day), before);
 }
 
@@ -245,6 +258,19 @@ TEST_F(Import, RefusalsOfRightsAndDayStateWriteNothing) {
         EXPECT_EQ(run.out, "");
     }
     EXPECT_EQ(rowsOf(admin, day) + "|" + rowsOf(admin, yesterdayDay), before);
+}
+
+// A company without a parameters row has no segmentation mode: no layout is read as if it
+// were the product one.
+TEST_F(Import, ACompanyWithoutAKnownModeExitsWithFourAndWritesNothing) {
+    const std::string day = todayOf(admin, 1);
+    admin.exec("delete from vorta_ven.parametros where codigo_empresa = 1");
+    const std::string before = rowsOf(admin, day);
+    const QuotaRun run = runCotaQuota(importArguments("demo_gerente", 1, workbook(productRows(false))));
+    EXPECT_EQ(run.status, 4) << run.err;
+    EXPECT_NE(run.err.find("modo de segmentação"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(rowsOf(admin, day), before);
 }
 
 TEST_F(Import, AServerErrorOnOneRowLeavesTheDayAsItWas) {

@@ -7,6 +7,7 @@
 #include "quota_day_session.h"
 #include "test_database.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <gtest/gtest.h>
 
@@ -230,6 +231,8 @@ TEST_F(ProductEditing, TheZeroRuleWeightAndAvailability) {
             EXPECT_EQ(quota, c.quota) << c.product << " " << c.typed;
             EXPECT_EQ(weight, c.weight) << c.product << " " << c.typed;
             EXPECT_EQ(available, c.available) << c.product << " " << c.typed;
+            // The warning waits until the cell's commit is over.
+            QCoreApplication::processEvents();
             EXPECT_EQ(prompts.messages, c.warned ? QStringList{warning} : QStringList{}) << c.product;
         }
         type(detail, 1, 3);

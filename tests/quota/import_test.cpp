@@ -217,8 +217,23 @@ TEST_F(ImportScreen, AFileThatIsNoReadableWorkbookIsReportedAndTheScreenStaysUsa
 
 TEST_F(ImportScreen, RegionMatrixWritesTheRecognisedColumnsOnly) {
     const double day = dayOf(2, "data = current_date");
+    // Unsold products of the day other than the workbook's hold region quotas: the rebuild
+    // clears them.
+    ASSERT_GT(number("select count(*) from vorta_ven.disponibilidade_regiao r"
+                     "  join vorta_ven.disponibilidade_produto d using (id_disponibilidade_produto)"
+                     " where d.id_disponibilidade_venda = " +
+                     id(day) +
+                     "   and coalesce(d.quantidade_venda, 0) = 0 and r.quantidade_inicial <> 0"
+                     "   and d.sequencial_produto not in (3, 6)"),
+              0);
+    QString summary;
+    prompts.onConfirm = [&summary](QDialog& dialog) {
+        summary = static_cast<TF_CotaEstoqueComercialPreviaImportacao&>(dialog).lblResumo->text();
+    };
     withDay(2, day, [&](Detail& detail) {
         import(detail, "region.xlsx", {Answer::Yes});
+        // Confirming clears nothing unseen: the preview counts and names what it clears.
+        EXPECT_TRUE(summary.contains(QStringLiteral("A importação apaga "))) << summary.toStdString();
         EXPECT_EQ(prompts.messages.value(0), kOverwriteQuestion);
         EXPECT_EQ(prompts.messages.last(), "Processo Concluído!");
         EXPECT_EQ(prompts.captions.last(), ".:: Advertência ::.");

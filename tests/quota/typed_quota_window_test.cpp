@@ -155,16 +155,15 @@ INSTANTIATE_TEST_SUITE_P(Answers, ClosingOverTypedQuotas,
                                          CloseCase{"Cancel", Answer::Cancel, false, false}),
                          closeCaseName);
 
-TEST_F(TypedQuotas, ARegionRollUpIsCoveredByTheCloseQuestion) {
+// A region quota is stored as it is posted, and the product's total with it: closing the
+// window owes no save and asks nothing.
+TEST_F(TypedQuotas, ARegionPostLeavesNothingToSaveOnClosing) {
     const double day = today(2);
     onDetailScreen(session, 2, day, [&](Detail& detail) {
         const double product = detail.day().Q_Produto.fieldByName("SEQUENCIAL_PRODUTO").asFloat();
         ASSERT_GT(detail.day().Q_RegiaoVenda.recordCount(), 0);
         ASSERT_TRUE(type(*detail.grdRegiaoVenda, 0, QStringLiteral("QUANTIDADE_INICIAL"), 4321));
-        ASSERT_TRUE(detail.day().hasUnsavedQuotas());
-        prompts.answers = {Answer::Yes};
-        detail.B_Sair->click();
-        EXPECT_EQ(prompts.messages, QStringList{kCloseQuestion});
+        EXPECT_FALSE(detail.day().hasUnsavedQuotas());
         EXPECT_EQ(admin.scalar("select dp.quantidade = (select sum(r.quantidade_inicial)"
                                "   from vorta_ven.disponibilidade_regiao r"
                                "  where r.id_disponibilidade_produto = dp.id_disponibilidade_produto)"
@@ -172,6 +171,9 @@ TEST_F(TypedQuotas, ARegionRollUpIsCoveredByTheCloseQuestion) {
                                " where dp.id_disponibilidade_venda = " +
                                id(day) + " and dp.sequencial_produto = " + id(product)),
                   "t");
+        detail.B_Sair->click();
+        EXPECT_EQ(prompts.messages, QStringList{});
+        EXPECT_FALSE(detail.isVisible());
     });
 }
 
