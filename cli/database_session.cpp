@@ -1,5 +1,6 @@
 #include "database_session.h"
 
+#include "db/after_connect.h"
 #include "db/query.h"
 #include "exit_status.h"
 
@@ -31,6 +32,7 @@ DatabaseSession::DatabaseSession(const QString& conninfo, int company)
                                     trimmedMessage(PQerrorMessage(handle_.get())).toStdString());
     connection_.adopt(handle_.get());
     try {
+        db::boundStatementWaits(connection_);
         connection_.execute("SET ROLE vorta_user", {});
         connection_.execute("CALL vorta.set_nls_parameters()", {});
         connection_.execute("CALL pkg_vorta.set_empresa($1)", {db::ParamValue::ofInteger(company)});

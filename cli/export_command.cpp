@@ -2,6 +2,7 @@
 
 #include "breakdown_rows.h"
 #include "database_session.h"
+#include "db/database_error.h"
 #include "export_sheet.h"
 #include "ordinary_day.h"
 #include "terminal_progress.h"
@@ -67,29 +68,35 @@ ExitStatus runExport(const CommandLine& line) {
     quota::QuotaDay& engine = day.quota();
     if (progress.enabled())
         engine.setProgress(&progress);
-    const quota::DayState state = engine.open();
-    if (state == quota::DayState::Campaign)
-        throw Failure(kRefused, QStringLiteral("o %1 é de campanha").arg(day.name()).toStdString());
-    quota::LoadOptions everyRow;
-    everyRow.fetchAll = true;
-    engine.load(everyRow);
-
-    progress.show(QStringLiteral("Aguarde, gravando a planilha ..."), 50);
+    // Everything is read before the file is written; a refusal of the server (a lock held too
+    // long by another session, say) reads as its plain message.
     std::vector<ExportedSheet> sheets;
-    sheets.push_back({QStringLiteral("Produtos"),
-                      productLayout(state != quota::DayState::Locked && !engine.breakdownMode()),
-                      &engine.Q_Produto});
-    // A company that splits its quotas lists those rows of every product on a second sheet,
-    // read before anything is written: a failure leaves no file.
     db::Query breakdown(session.connection());
-    if (engine.breakdownMode()) {
-        const bool regions = engine.regionMode();
-        breakdown.setSql(breakdownRows(regions));
-        breakdown.param(QStringLiteral("DIA")).setFloat(engine.dayId());
-        breakdown.param(QStringLiteral("EMPRESA")).setFloat(engine.company());
-        breakdown.open();
-        sheets.push_back({regions ? QStringLiteral("Regiões") : QStringLiteral("Setores"),
-                          breakdownLayout(regions), &breakdown});
+    try {
+        const quota::DayState state = engine.open();
+        if (state == quota::DayState::Campaign)
+            throw Failure(kRefused, QStringLiteral("o %1 é de campanha").arg(day.name()).toStdString());
+        quota::LoadOptions everyRow;
+        everyRow.fetchAll = true;
+        engine.load(everyRow);
+
+        progress.show(QStringLiteral("Aguarde, gravando a planilha ..."), 50);
+        sheets.push_back({QStringLiteral("Produtos"),
+                          productLayout(state != quota::DayState::Locked && !engine.breakdownMode()),
+                          &engine.Q_Produto});
+        // A company that splits its quotas lists those rows of every product on a second sheet,
+        // read before anything is written: a failure leaves no file.
+        if (engine.breakdownMode()) {
+            const bool regions = engine.regionMode();
+            breakdown.setSql(breakdownRows(regions));
+            breakdown.param(QStringLiteral("DIA")).setFloat(engine.dayId());
+            breakdown.param(QStringLiteral("EMPRESA")).setFloat(engine.company());
+            breakdown.open();
+            sheets.push_back({regions ? QStringLiteral("Regiões") : QStringLiteral("Setores"),
+                              breakdownLayout(regions), &breakdown});
+        }
+    } catch (const db::DatabaseError& error) {
+        throw Failure(kRefused, "a leitura foi recusada: " + session.errorText(error).toStdString());
     }
     writeWorkbook(line.file, sheets);
     progress.clear();

@@ -70,7 +70,9 @@ insert into vorta.mensagem_erro (ordem, padrao, mensagem) values
     (92, '^date/time field value out of range: "(.*)"$', 'Data inválida: "\1".'),
     (95, '^canceling statement due to lock timeout$',
      'Outro usuário está gravando estes dados; tente novamente em instantes.'),
-    (96, '^deadlock detected$', 'Outro usuário gravava os mesmos dados ao mesmo tempo; tente novamente.');
+    (96, '^deadlock detected$', 'Outro usuário gravava os mesmos dados ao mesmo tempo; tente novamente.'),
+    (97, '^canceling statement due to statement timeout$',
+     'A operação demorou mais que o permitido e foi cancelada; nada dela foi gravado. Tente novamente.');
 
 create function pkg_erro.mensagem_erro(p_erro text) returns text
     language plpgsql stable security definer

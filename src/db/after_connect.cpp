@@ -21,7 +21,22 @@ void setCurrentCompany(Query& query, double company) {
     query.execSql();
 }
 
+void boundStatementWaits(Connection& connection) {
+    // A session that already waits less (set by its login or its connection options) keeps
+    // its own bound; none (0) or a longer one becomes ours.
+    Query query(connection);
+    query.setSql({QStringLiteral("SELECT set_config(s.name, (CASE WHEN s.setting::bigint = 0"
+                                 " OR s.setting::bigint > b.limite THEN b.limite"
+                                 " ELSE s.setting::bigint END)::text, false)"),
+                  QStringLiteral("  FROM pg_settings s"),
+                  QStringLiteral("  JOIN (VALUES ('lock_timeout', 15000), ('statement_timeout', 120000))"
+                                 " b (nome, limite) ON b.nome = s.name")});
+    query.open();
+    query.close();
+}
+
 void runAfterConnectStep(Connection& connection) {
+    boundStatementWaits(connection);
     Query query(connection);
     query.setSql(QStringLiteral("SET ROLE vorta_user"));
     query.execSql();

@@ -16,6 +16,13 @@ class Query;
 // here, membership alone lets a login enable it.
 void runAfterConnectStep(Connection& connection);
 
+// Bounds the waits of every later statement of the session: a lock held by another session
+// is waited for 15 seconds at most, and no statement runs longer than two minutes (unless the
+// session already waits less); either ends the statement with the server's plain message,
+// never a window that hangs. A routine may narrow them for its own transaction (taking a
+// quota day waits five seconds).
+void boundStatementWaits(Connection& connection);
+
 // Makes a company the session's current company, running the statement on `query` (whose
 // text it replaces). Errors propagate.
 void setCurrentCompany(Query& query, double company);

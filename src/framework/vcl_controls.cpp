@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTextEdit>
+#include <QTimer>
 
 TSpeedButton::TSpeedButton(QWidget* parent, const QString& name, int width) : QToolButton(parent) {
     setObjectName(name);
@@ -57,7 +58,18 @@ bool moveOnEnter(QWidget* window, QWidget* target) {
                 if (!table || !table->isColumnHidden(column))
                     break;
             }
-            grid->setCurrentIndex(grid->model()->index(current.row(), column));
+            const int row = current.row();
+            // Typed into a cell editor: its delegate commits the cell once this key is done, and
+            // the move waits for that commit rather than committing the editor a second time.
+            QWidget* focused = QApplication::focusWidget();
+            if (focused && grid->viewport()->isAncestorOf(focused)) {
+                QTimer::singleShot(0, grid, [grid, row, column] {
+                    if (grid->model() && row < grid->model()->rowCount())
+                        grid->setCurrentIndex(grid->model()->index(row, column));
+                });
+            } else {
+                grid->setCurrentIndex(grid->model()->index(row, column));
+            }
         }
         return false;
     }

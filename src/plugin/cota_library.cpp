@@ -2,6 +2,7 @@
 
 #include "accounting/tf_processar_contabilizacao_inconsistencia.h"
 #include "data/common_routines.h"
+#include "db/after_connect.h"
 #include "ui/error_guard.h"
 #include "ui/prompts.h"
 
@@ -71,8 +72,9 @@ void CotaLibrary::DBSync(PGconn* handle) {
     database.close();
     // 7. The host's parameters replace the whole list.
     database.setParamsText(parameters);
-    // 8. The host's session again.
+    // 8. The host's session again; the library's statements wait a bounded time.
     database.adopt(handle);
+    db::boundStatementWaits(database);
     // 9. Every window follows the host's language.
     DataModule_Library->siLangDispatcher_Main.setActive(
         ui::Language::fromParameter(database.paramValue(QStringLiteral("LANGUAGE"))));

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDir>
 #include <QTemporaryDir>
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
@@ -163,6 +164,28 @@ TEST(ExportFailure, AFileItCannotWriteExitsWithTwo) {
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("cota-quota: " + file.toStdString() + ": "), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(std::filesystem::exists(file.toStdString()));
+}
+
+// Another session holding the quota tables does not make an export wait without end: the
+// wait is bounded, and what the user reads is the plain message, with nothing written.
+TEST(ExportFailure, ALockHeldByAnotherSessionEndsTheWaitWithAPlainMessage) {
+    TestDatabase database;
+    PgConnection admin = database.connect();
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("cota.xlsx"));
+    admin.exec("begin");
+    admin.exec("lock table vorta_ven.disponibilidade_produto in access exclusive mode");
+    const auto started = std::chrono::steady_clock::now();
+    const QuotaRun run =
+        runCotaQuota(QStringList{QStringLiteral("exportar")} + connectionOf(database, "demo_gerente") +
+                     QStringList{QStringLiteral("--empresa"), QStringLiteral("1"), QStringLiteral("--data"),
+                                 QDate::currentDate().toString(Qt::ISODate), file});
+    const auto waited = std::chrono::steady_clock::now() - started;
+    admin.exec("rollback");
+    EXPECT_EQ(run.status, 4) << run.err;
+    EXPECT_NE(run.err.find("Outro usuário está gravando estes dados"), std::string::npos) << run.err;
+    EXPECT_LT(waited, std::chrono::seconds(60));
     EXPECT_FALSE(std::filesystem::exists(file.toStdString()));
 }
 

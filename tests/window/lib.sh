@@ -6,13 +6,16 @@
 host_bin=${COTA_HOST:-$repo/build/bin/cota-host}
 step_timeout=${COTA_WINDOW_TIMEOUT:-30} # seconds a window or a quiet program may take
 pids=()                                  # background processes this run started
-host_pid=
+host_pid=                                # the program the steps drive
+second_pid=                              # a second program on the same display, if any
+window_pid=                              # when set, only this program's windows are looked at
 
 # Window titles. Message boxes are titled by their kind; the error window is "Mensagem".
 calendar_title='^Cota Estoque Comercial$'
 detail_title='^Cota Estoque Comercial Detalhe$'
 question_title='^Confirmação$'
-box_title='^(Confirmação|Informação|Advertência|Erro|Mensagem)$'
+box_title='^(Confirmação|Informação|Advertência|Erro|Mensagem|\.:: Advertência ::\.)$'
+conflict_title='^Cotas alteradas por outro usuário$'
 open_dialog_title='^(Open|Abrir)$'
 export_dialog_title='^Exportar dados do grid$'
 
@@ -27,6 +30,7 @@ detail_grafico_x=616
 detail_grava_x=103 detail_toolbar_y=19
 detail_exportar_x=328
 detail_filtrar_linha_x=27 detail_filtrar_linha_y=122
+detail_breakdown_x=1117 detail_breakdown_row1_y=156 # "Qtde." under "Cota Estoque", region/sector grid
 
 say() { printf '  %s\n' "$*" >&2; }
 
@@ -99,32 +103,56 @@ alike() { /usr/bin/python3 "$here/picture.py" same "$1" "$2" "$3"; }
 # ---------------------------------------------------------------------------------------------
 # Host program
 
-# start_host DB COMPANY [--modal|--nao-modal]
+# start_host DB COMPANY [--modal|--nao-modal] [LOG]
 start_host() {
-  local db=$1 company=$2 mode=${3:---nao-modal}
+  local db=$1 company=$2 mode=${3:---nao-modal} log=${4:-$work/host-$1.log}
   LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8 QT_QPA_PLATFORM=xcb \
     "$host_bin" --conninfo "host=$pg_socket port=$pg_port dbname=$db user=demo_gerente" \
-    --empresa "$company" "$mode" >>"$work/host-$db.log" 2>&1 &
+    --empresa "$company" "$mode" >>"$log" 2>&1 &
   host_pid=$!
   pids+=("$host_pid")
 }
 
+# start_second_host DB COMPANY: another program on the same database and display, as a second
+# workstation would run it, its log apart (host-DB-2.log). The steps keep driving the first;
+# swap_hosts turns them to the other. From here on each program's windows are told apart.
+start_second_host() {
+  local first=$host_pid
+  start_host "$1" "$2" --nao-modal "$work/host-$1-2.log"
+  second_pid=$host_pid
+  host_pid=$first
+  window_pid=$host_pid
+}
+
+swap_hosts() {
+  local other=$second_pid
+  second_pid=$host_pid
+  host_pid=$other
+  window_pid=$host_pid
+}
+
 host_running() { [[ -n "$host_pid" ]] && kill -0 "$host_pid" 2>/dev/null; }
 
-# stop_host: ends the program if it is still there (a flow closes it through its windows).
-stop_host() {
-  [[ -n "$host_pid" ]] || return 0
-  if kill -0 "$host_pid" 2>/dev/null; then
-    kill "$host_pid" 2>/dev/null
+# end_program PID: ends it if it is still there, and reaps it.
+end_program() {
+  [[ -n "$1" ]] || return 0
+  if kill -0 "$1" 2>/dev/null; then
+    kill "$1" 2>/dev/null
     local i
     for ((i = 0; i < 50; i++)); do
-      kill -0 "$host_pid" 2>/dev/null || break
+      kill -0 "$1" 2>/dev/null || break
       sleep 0.1
     done
-    kill -9 "$host_pid" 2>/dev/null
+    kill -9 "$1" 2>/dev/null
   fi
-  wait "$host_pid" 2>/dev/null
-  host_pid=
+  wait "$1" 2>/dev/null
+}
+
+# stop_host: ends the programs still there (a flow closes them through their windows).
+stop_host() {
+  end_program "$second_pid"
+  end_program "$host_pid"
+  host_pid='' second_pid='' window_pid=''
 }
 
 # wait_exit [SECONDS]: true when the program ends by itself; its exit status in $host_status.
@@ -166,8 +194,15 @@ settle() {
 # ---------------------------------------------------------------------------------------------
 # Windows
 
-# windows TITLE-REGEX: the visible windows whose title matches, one id a line.
-windows() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
+# windows TITLE-REGEX: the visible windows whose title matches, one id a line; with two
+# programs, those of the program in front ($window_pid).
+windows() {
+  if [[ -n "$window_pid" ]]; then
+    xdotool search --all --onlyvisible --pid "$window_pid" --name "$1" 2>/dev/null
+  else
+    xdotool search --onlyvisible --name "$1" 2>/dev/null
+  fi
+}
 
 # wait_window TITLE-REGEX [SECONDS]: prints the id of the newest visible match.
 wait_window() {

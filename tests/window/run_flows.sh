@@ -17,7 +17,8 @@ repo=$(cd "$here/../.." && pwd)
 source "$here/lib.sh"
 
 all_flows=(save-open-editor close-question new-day minimise import-products import-regions-no
-  line-filter-locked another-user copy-day live-warning split-regions drill-down chart)
+  line-filter-locked another-user copy-day live-warning split-regions drill-down chart
+  region-import-save sector-import-no-weight split-save two-logins-region keypad-entry)
 
 usage() {
   echo "usage: tests/window/run_flows.sh [--list] [FLOW...]" >&2
@@ -153,6 +154,76 @@ changed_rows() {
   echo "$gone row(s) changed or deleted, $added row(s) new or changed"
 }
 
+# Product rows of DAY whose quota or weight is not the sum of their region or sector rows (the
+# weight of each being its quantity times the product's net weight), "code stored/weight,
+# regions or sectors sum/weight" a line; nothing when every row agrees.
+totals_off() {
+  q "$db" "select pr.codigo_produto || ' ' || trim_scale(coalesce(dp.quantidade, 0)) || '/'
+                  || trim_scale(coalesce(dp.peso, 0)) || ', regions or sectors ' || trim_scale(coalesce(p.quantidade, 0))
+                  || '/' || trim_scale(coalesce(p.peso, 0))
+             from vorta_ven.disponibilidade_produto dp
+             join vorta_ven.produto pr on pr.sequencial_produto = dp.sequencial_produto
+             cross join lateral (
+               select sum(x.quantidade) quantidade, sum(x.quantidade * coalesce(pr.peso_liquido, 0)) peso
+                 from (select r.quantidade_inicial quantidade from vorta_ven.disponibilidade_regiao r
+                        where r.id_disponibilidade_produto = dp.id_disponibilidade_produto
+                       union all
+                       select s.quantidade_inicial from vorta_ven.disponibilidade_setor s
+                        where s.id_disponibilidade_produto = dp.id_disponibilidade_produto) x) p
+            where dp.id_disponibilidade_venda = $1
+              and (coalesce(dp.quantidade, 0) <> coalesce(p.quantidade, 0)
+                   or abs(coalesce(dp.peso, 0) - coalesce(p.peso, 0)) > 0.0005)
+            order by pr.codigo_produto"
+}
+
+# check_totals WHEN: a failure naming a few product rows of $day that are not the sum of their
+# regions or sectors.
+check_totals() {
+  local off
+  off=$(totals_off "$day")
+  [[ -z "$off" ]] ||
+    fail "$(wc -l <<<"$off") product row(s) of day $day are not the sum of their regions or sectors $1 (product quota/weight, their sum): $(head -n 4 <<<"$off" | paste -sd ';')"
+}
+
+# breakdown_quota DAY CODE KEY: the stored quota of product CODE in the region (mode 'R') or
+# sector (mode 'S') of that KEY ("none" without a row).
+breakdown_quota() {
+  local found
+  found=$(q "$db" "select trim_scale(x.quantidade_inicial)
+                     from vorta_ven.disponibilidade_produto dp
+                     join vorta_ven.produto pr on pr.sequencial_produto = dp.sequencial_produto
+                     join (select id_disponibilidade_produto, sequencial_regiao_venda chave, quantidade_inicial
+                             from vorta_ven.disponibilidade_regiao
+                           union all
+                           select id_disponibilidade_produto, sequencial_setor_venda, quantidade_inicial
+                             from vorta_ven.disponibilidade_setor) x
+                       on x.id_disponibilidade_produto = dp.id_disponibilidade_produto
+                    where dp.id_disponibilidade_venda = $1 and pr.codigo_produto = '$2' and x.chave = $3")
+  echo "${found:-none}"
+}
+
+# region_at ROW: the region of company 2 shown in ROW (from 1) of the region grid, which lists
+# the company's regions by name.
+region_at() {
+  q "$db" "select sequencial_regiao_venda from vorta_fin.regiao_venda
+            where codigo_empresa = 2 order by nome offset $1 - 1 limit 1"
+}
+
+# grid_row DAY CONDITION [SKIP]: "ROW CODE" of the first product (after SKIP others) among the
+# first 40 rows of the product grid whose quota row on DAY (dp, maybe none) meets CONDITION.
+grid_row() {
+  q "$db" "select n || ' ' || codigo_produto from (
+      select row_number() over (order by pr.descricao) n, pr.codigo_produto, pr.sequencial_produto,
+             dp.id_disponibilidade_produto, dp.quantidade_venda
+        from vorta_ven.produto pr
+        join vorta_mat.material mt on mt.codigo_material = pr.codigo_material
+                                  and mt.situacao = 'D' and mt.tipo_material = 'P'
+        join vorta_ven.linha l on l.sequencial_linha = pr.sequencial_linha
+        left join vorta_ven.disponibilidade_produto dp
+          on dp.sequencial_produto = pr.sequencial_produto and dp.id_disponibilidade_venda = $1) dp
+     where n <= 40 and ($2) order by n offset ${3:-0} limit 1"
+}
+
 # ---------------------------------------------------------------------------------------------
 # Screen steps. Each returns non-zero (after saying why through fail) when the screen did not
 # do what the next step needs.
@@ -191,6 +262,30 @@ type_quota() {
   typed "$det" "$2"
   [[ -n "${3:-}" ]] && keys "$det" "$3"
   settle "$db"
+}
+
+# type_breakdown PRODUCT-ROW BREAKDOWN-ROW DIGITS: picks the product's row, then types DIGITS into the
+# quota of the breakdown grid's row (a region or sector) and ends the edit with Return.
+type_breakdown() {
+  click "$det" "$detail_description_x" $((detail_row1_y + ($1 - 1) * row_height))
+  settle "$db"
+  click "$det" "$detail_breakdown_x" $((detail_breakdown_row1_y + ($2 - 1) * row_height))
+  settle "$db"
+  typed "$det" "$3"
+  keys "$det" Return
+  settle "$db"
+}
+
+# no_conflict_window WHEN: a failure when the conflict window is up (it is answered Continuar).
+no_conflict_window() {
+  local id
+  if id=$(wait_window "$conflict_title" "${2:-2}"); then
+    shot "$flow-conflict" "$id"
+    fail "the window '$(xdotool getwindowname "$id")' came up $1, though no other user wrote"
+    keys "$id" alt+c
+    wait_gone "$id" 10
+    settle "$db"
+  fi
 }
 
 # ask_box [SECONDS]: the id of the message box that comes up, or nothing.
@@ -235,7 +330,8 @@ quit_host() {
   fi
   if ! wait_exit 20; then
     note "the program did not end on Sair; stopped"
-    stop_host
+    end_program "$host_pid"
+    host_pid=
   elif ((host_status != 0)); then
     note "the program ended with status $host_status"
   fi
@@ -848,6 +944,303 @@ flow_chart() {
   day_rows "$day" >"$work/chart-after"
   cmp -s "$work/chart-before" "$work/chart-after" ||
     fail "the chart wrote: $(changed_rows "$work/chart-before" "$work/chart-after")"
+  quit_host
+}
+
+# Products with region rows on the day and nothing sold (dp: their quota row).
+regions_no_sales="dp.quantidade_venda = 0 and exists (select 1 from vorta_ven.disponibilidade_regiao r
+                                                         where r.id_disponibilidade_produto = dp.id_disponibilidade_produto)"
+
+# A region workbook imported and confirmed, then a region quota typed and saved: what this
+# screen wrote itself is never put to the user as another user's, and every product's quota
+# stays the sum of its regions.
+flow_region_import_save() {
+  begin 2 || return
+  local day first second third row r1 r2 r3 book box preview title
+  day=$(day_of 2 0)
+  r1=$(region_at 1) r2=$(region_at 2) r3=$(region_at 3)
+  read -r _ first < <(grid_row "$day" "$regions_no_sales" 0)
+  read -r row second < <(grid_row "$day" "$regions_no_sales" 1)
+  read -r _ third < <(grid_row "$day" "$regions_no_sales" 2)
+  [[ -n "$third" ]] || { fail "no three products with regions and nothing sold among the first rows"; return; }
+  book=$work/regions.xls
+  /usr/bin/python3 "$here/workbook.py" regions "$book" "$r1,$r2" "$first=31,32" "$second=41,42" "$third=51,52"
+
+  open_row 1 || return
+  import_file "$book" || { quit_host; return; }
+  box=$(ask_box) || { fail "the import did not ask about overwriting the day's quotas"; quit_host; return; }
+  answer "$box" alt+s || return
+  preview=$(wait_window "Importação da planilha" 10) || { fail "no preview of the import"; quit_host; return; }
+  settle "$db"
+  shot "$flow-preview" "$preview"
+  keys "$preview" alt+c
+  wait_gone "$preview" 10 || { fail "the preview did not close on Confirmar"; quit_host; return; }
+  while read -r title; do note "the import showed a '$title' box"; done < <(dismiss_boxes)
+  no_conflict_window "after the import"
+  check "region $r2 of product $first after the import" 32 "$(breakdown_quota "$day" "$first" "$r2")"
+  check_totals "after the import"
+
+  # A region the workbook did not bring, typed in the grid beside the products.
+  type_breakdown "$row" 3 87
+  shot "$flow-typed"
+  no_conflict_window "on Return in region $r3 of product $second"
+  check "region $r3 of product $second once its cell was committed" 87 "$(breakdown_quota "$day" "$second" "$r3")"
+  keys "$det" alt+g
+  settle "$db"
+  no_conflict_window "on Alt+G"
+  while read -r title; do note "saving showed a '$title' box"; done < <(dismiss_boxes)
+  if is_viewable "$det"; then
+    note "the detail window stayed open after Alt+G"
+    keys "$det" Escape
+    if box=$(ask_box 3); then
+      note "leaving after Alt+G asked '$(xdotool getwindowname "$box")'; answered Não"
+      answer "$box" alt+n
+    fi
+    wait_gone "$det" 10
+  fi
+
+  quit_host
+  check "region $r3 of product $second once the program ended" 87 "$(breakdown_quota "$day" "$second" "$r3")"
+  check "region $r1 of product $second (from the workbook)" 41 "$(breakdown_quota "$day" "$second" "$r1")"
+  check "quota of product $second (41 + 42 from the workbook, 87 typed)" 170 "$(quota "$day" "$second")"
+  check_totals "once the program ended"
+}
+
+# A sector workbook with its weight column empty: every quantity at or above what its sector
+# sold, so no row needs a weight; all of them are written, the weights from the net weights.
+flow_sector_import_no_weight() {
+  begin 3 || return
+  local day rows book box preview title item code sector region quantity
+  day=$(day_of 3 0)
+  # Every sector of the three products that sold most: the quantity what the sector sold, or
+  # a few units where it sold nothing. "CODE=QUANTITY,SECTOR,REGION" each.
+  rows=$(q "$db" "select pr.codigo_produto || '=' ||
+                         trim_scale(case when s.vendido > 0 then s.vendido else 4 + s.sequencial_setor_venda end)
+                         || ',' || s.sequencial_setor_venda || ',' ||
+                         (select min(rv.sequencial_regiao_venda) from vorta_fin.regiao_venda rv
+                           where rv.codigo_empresa = 3 and rv.sequencial_setor_venda = s.sequencial_setor_venda)
+                    from vorta_ven.disponibilidade_setor s
+                    join vorta_ven.disponibilidade_produto dp using (id_disponibilidade_produto)
+                    join vorta_ven.produto pr on pr.sequencial_produto = dp.sequencial_produto
+                   where dp.id_disponibilidade_produto in (
+                           select id_disponibilidade_produto from vorta_ven.disponibilidade_produto
+                            where id_disponibilidade_venda = $day
+                            order by quantidade_venda desc, sequencial_produto limit 3)
+                   order by pr.codigo_produto, s.sequencial_setor_venda")
+  [[ -n "$rows" ]] || { fail "no sector rows on day $day"; return; }
+  book=$work/sectors.xls
+  # shellcheck disable=SC2086
+  /usr/bin/python3 "$here/workbook.py" sectors "$book" $rows
+
+  open_row 1 || return
+  import_file "$book" || { quit_host; return; }
+  box=$(ask_box) || { fail "the import did not ask about overwriting the day's quotas"; quit_host; return; }
+  answer "$box" alt+s || return
+  preview=$(wait_window "Importação da planilha" 10) || { fail "no preview of the import"; quit_host; return; }
+  settle "$db"
+  shot "$flow-preview" "$preview"
+  keys "$preview" alt+c
+  wait_gone "$preview" 10 || { fail "the preview did not close on Confirmar"; quit_host; return; }
+  while read -r title; do note "the import showed a '$title' box"; done < <(dismiss_boxes)
+
+  for item in $rows; do
+    code=${item%%=*}
+    IFS=, read -r quantity sector region <<<"${item#*=}"
+    check "sector $sector of product $code (no weight in the workbook)" "$quantity" "$(breakdown_quota "$day" "$code" "$sector")"
+  done
+  check_totals "after the import"
+
+  keys "$det" Escape
+  if box=$(ask_box 3); then
+    note "leaving after the import asked '$(xdotool getwindowname "$box")'; answered Não"
+    answer "$box" alt+n
+  fi
+  wait_gone "$det" 10 || fail "the detail window stayed open"
+  quit_host
+  check_totals "once the program ended"
+}
+
+# Ratear over the regions, then Grava: the split is this screen's own write, never another
+# user's; the product's quota is its regions' sum.
+flow_split_save() {
+  begin 2 || return
+  local day product dialog preview title box
+  day=$(day_of 2 0)
+  product=$(product_at 1)
+  open_row 1 || return
+  click "$det" "$detail_description_x" "$detail_row1_y"
+  settle "$db"
+  keys "$det" alt+r
+  dialog=$(wait_window '^Ratear entre as Regiões$' 10) || { fail "Ratear showed no dialog"; return; }
+  settle "$db"
+  keys "$dialog" alt+t ctrl+a
+  typed "$dialog" 23
+  keys "$dialog" Return
+  wait_gone "$dialog" 10 || { fail "the split's dialog did not close on Return"; return; }
+  preview=$(wait_window '^Ratear entre as Regiões$' 10) || { fail "no preview of the split"; return; }
+  settle "$db"
+  keys "$preview" alt+g
+  wait_gone "$preview" 10 || { fail "the preview did not close on Alt+G"; return; }
+  settle "$db"
+  while read -r title; do note "the split showed a '$title' box"; done < <(dismiss_boxes)
+  no_conflict_window "after the split"
+  keys "$det" alt+g
+  settle "$db"
+  no_conflict_window "on Alt+G after the split"
+  while read -r title; do note "saving showed a '$title' box"; done < <(dismiss_boxes)
+  shot "$flow-saved"
+  if is_viewable "$det"; then
+    note "the detail window stayed open after Alt+G"
+    keys "$det" Escape
+    if box=$(ask_box 3); then
+      note "leaving after Alt+G asked '$(xdotool getwindowname "$box")'; answered Não"
+      answer "$box" alt+n
+    fi
+    wait_gone "$det" 10
+  fi
+  quit_host
+  check "quota of product $product after splitting 23 and saving" 23 "$(quota "$day" "$product")"
+  check_totals "after the split and Alt+G"
+}
+
+# Two programs on one day: the first stores a region quota, the second then types over the
+# value it read before. It is asked which value stays, once the commit is done; whatever the
+# answer both programs live on, the second goes on taking quotas, and the chosen value is the
+# stored one.
+flow_two_logins_region() {
+  begin 2 || return
+  local day det_a det_b row product region other choice wanted other_value id
+  day=$(day_of 2 0)
+  region=$(region_at 2) other=$(region_at 4)
+  open_row 1 || return
+  det_a=$det
+  start_second_host "$db" 2
+  swap_hosts
+  cal=$(wait_window "$calendar_title") || { fail "the second program's calendar did not open (see host-$db-2.log)"; return; }
+  settle "$db"
+  open_row 1 || return
+  det_b=$det
+
+  for choice in alt+m alt+u; do
+    if [[ $choice == alt+m ]]; then
+      wanted=222 other_value=333
+      read -r row product < <(grid_row "$day" "$regions_no_sales" 0)
+    else
+      wanted=111 other_value=444
+      read -r row product < <(grid_row "$day" "$regions_no_sales" 1)
+    fi
+    [[ -n "$product" ]] || { fail "no product with regions and nothing sold among the first rows"; break; }
+    # The second program reads the product's regions first.
+    click "$det_b" "$detail_description_x" $((detail_row1_y + (row - 1) * row_height))
+    settle "$db"
+
+    swap_hosts
+    det=$det_a
+    type_breakdown "$row" 2 111
+    check "region $region of product $product stored by the first program" 111 "$(breakdown_quota "$day" "$product" "$region")"
+
+    swap_hosts
+    det=$det_b
+    click "$det" "$detail_breakdown_x" $((detail_breakdown_row1_y + row_height))
+    settle "$db"
+    typed "$det" 222
+    keys "$det" Return
+    if id=$(wait_window "$conflict_title" 10); then
+      settle "$db"
+      shot "$flow-conflict-${choice#alt+}" "$id"
+      keys "$id" "$choice"
+      keys "$id" alt+c
+      wait_gone "$id" 10 || fail "the conflict window did not close on Continuar"
+    else
+      fail "the second program showed no conflict window on typing 222 over the 111 the first stored (${choice#alt+})"
+    fi
+    settle "$db"
+    kill -0 "$host_pid" 2>/dev/null ||
+      { fail "the second program ended after answering $choice: $(tail -n 3 "$work/host-$db-2.log" | paste -sd '|')"; return; }
+    kill -0 "$second_pid" 2>/dev/null ||
+      { fail "the first program ended after the second answered $choice: $(tail -n 3 "$work/host-$db.log" | paste -sd '|')"; return; }
+    while read -r title; do note "answering $choice showed a '$title' box"; done < <(dismiss_boxes)
+    check "region $region of product $product after answering $choice" "$wanted" "$(breakdown_quota "$day" "$product" "$region")"
+
+    # The second program still takes quotas: another region of the product.
+    click "$det" "$detail_breakdown_x" $((detail_breakdown_row1_y + 3 * row_height))
+    settle "$db"
+    typed "$det" "$other_value"
+    keys "$det" Return
+    settle "$db"
+    no_conflict_window "on a region only the second program wrote"
+    check "region $other of product $product typed after the conflict" "$other_value" "$(breakdown_quota "$day" "$product" "$other")"
+    check "region $region of product $product once another region was typed" "$wanted" "$(breakdown_quota "$day" "$product" "$region")"
+    check_totals "after answering $choice"
+  done
+
+  shot "$flow-end"
+  for det in "$det_b" "$det_a"; do
+    keys "$det" Escape
+    if box=$(ask_box 3); then
+      note "leaving asked '$(xdotool getwindowname "$box")'; answered Não"
+      answer "$box" alt+n
+    fi
+    wait_gone "$det" 10 || fail "a detail window stayed open"
+    quit_host
+    [[ -n "$second_pid" ]] && swap_hosts
+  done
+  check_totals "once both programs ended"
+}
+
+# The keypad as the main keyboard: its digits and its Enter take a quota and move to the next
+# row; its Enter accepts Copiar Dia's dialog as Return does.
+flow_keypad_entry() {
+  begin 1 || return
+  local day third fourth dialog preview
+  day=$(day_of 1 0)
+  third=$(product_at 3)
+  fourth=$(product_at 4)
+  open_row 1 || return
+  click "$det" "$detail_quota_x" $((detail_row1_y + 2 * row_height))
+  settle "$db"
+  keys "$det" KP_4 KP_0 KP_7 KP_1 KP_Enter
+  settle "$db"
+  # No click: Enter took the focus to the next row's quota.
+  keys "$det" KP_4 KP_0 KP_7 KP_2 KP_Enter
+  settle "$db"
+  shot "$flow-typed"
+  keys "$det" alt+g
+  settle "$db"
+  if is_viewable "$det"; then
+    note "the detail window stayed open after Alt+G"
+    keys "$det" Escape
+    if box=$(ask_box 3); then
+      note "leaving after Alt+G asked '$(xdotool getwindowname "$box")'; answered Não"
+      answer "$box" alt+n
+    fi
+    wait_gone "$det" 10
+  fi
+  check "quota of product $third typed on the keypad" 4071 "$(quota "$day" "$third")"
+  check "quota of product $fourth, the row keypad Enter moved to" 4072 "$(quota "$day" "$fourth")"
+
+  open_row 1 || return
+  day_rows "$day" >"$work/keypad-before"
+  keys "$det" alt+c
+  dialog=$(wait_window '^Copiar Dia$' 10) || { fail "Copiar Dia showed no dialog"; quit_host; return; }
+  settle "$db"
+  keys "$dialog" alt+p ctrl+a KP_1 KP_5 KP_0 KP_Enter
+  if preview=$(wait_window '^Copiar as cotas do dia' 10); then
+    settle "$db"
+    shot "$flow-copy-preview" "$preview"
+    keys "$preview" Escape
+    wait_gone "$preview" 10 || fail "the copy's preview did not close on Esc"
+  else
+    fail "keypad Enter in Copiar Dia showed no preview"
+    is_viewable "$dialog" && keys "$dialog" Escape
+  fi
+  settle "$db"
+  while read -r title; do note "the copy showed a '$title' box"; done < <(dismiss_boxes)
+  day_rows "$day" >"$work/keypad-after"
+  cmp -s "$work/keypad-before" "$work/keypad-after" ||
+    fail "the cancelled copy wrote: $(changed_rows "$work/keypad-before" "$work/keypad-after")"
+  keys "$det" Escape
+  wait_gone "$det" 10
   quit_host
 }
 

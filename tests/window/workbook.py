@@ -6,6 +6,10 @@ openpyxl), independent of the project's readers and writers.
   workbook.py regions OUT.xls R1,R2 CODE=Q1,Q2...  products by sales region: keys of regions R1
                                                    and R2 above their columns, a totals column
                                                    and a totals row that the import never reads
+  workbook.py sectors OUT.xls CODE=Q,SECTOR,REGION...
+                                                   products by sales sector, one row a sector:
+                                                   code, description, quantity, weight (left
+                                                   empty), sector, its name, region, its name
   workbook.py codes IN.xlsx                        the product codes of a grid export, one a line
 """
 import sys
@@ -57,6 +61,28 @@ def regions(path, keys, rows):
     book.save(path)
 
 
+def sectors(path, rows):
+    import xlwt
+
+    book = xlwt.Workbook()
+    sheet = book.add_sheet("Plan1")
+    titles = ["Código", "Descrição", "Quantidade", "Peso", "Setor", "Nome Setor", "Região", "Nome Região"]
+    for column, title in enumerate(titles):
+        sheet.write(0, column, title)
+    for row, item in enumerate(rows, start=1):
+        code, values = item.split("=")
+        quantity, sector, region = values.split(",")
+        sheet.write(row, 0, int(code))
+        sheet.write(row, 1, "Produto %s" % code)
+        sheet.write(row, 2, float(quantity))
+        # Column D (weight) stays empty: the import takes it from the product's net weight.
+        sheet.write(row, 4, int(sector))
+        sheet.write(row, 5, "Setor %s" % sector)
+        sheet.write(row, 6, int(region))
+        sheet.write(row, 7, "Região %s" % region)
+    book.save(path)
+
+
 def codes(path):
     import openpyxl
 
@@ -71,6 +97,8 @@ def main(args):
         products(args[1], args[2:])
     elif len(args) >= 3 and args[0] == "regions":
         regions(args[1], args[2], args[3:])
+    elif len(args) >= 2 and args[0] == "sectors":
+        sectors(args[1], args[2:])
     elif len(args) == 2 and args[0] == "codes":
         codes(args[1])
     else:
