@@ -5,7 +5,8 @@
 --
 -- Reads: a login sees quota days, their product, region and sector rows, and companies only
 -- of the companies it may work with (vorta.empresa_do_usuario); the history logs follow the
--- same rule (45_historico.sql). A row of another company is not there for the login: a read
+-- same rule (45_historico.sql), and so do the companies' parameters, orders, customers,
+-- regions, sectors and campaigns (at the end of this file). A row of another company is not there for the login: a read
 -- finds nothing, and an update or delete that names it changes nothing.
 --
 -- Writes: a trigger before each row refuses a write the login may not make with an error that
@@ -21,10 +22,19 @@
 --   row, quantidade_inicial and quantidade_realocada of a region or sector row) or of what the
 --   row belongs to (its day, product, product row, region or sector). Sold and campaign
 --   units, which the server recounts from the orders, may still change.
---   A day is locked as the detail screen judges it: for a company whose tipo_validacao_cota is
---   'D', an ordinary day dated before the server's date at the statement; for any other type,
---   a day once a later ordinary day of the company exists; a company without parameters has
---   no locked day.
+--   Sold and campaign units are the server's recount of the orders and campaigns: a login's own
+--   write of them is refused, and only the routines that count them write them.
+--   A day is locked as the detail screen judges it (vorta.data_bloqueada): for a company whose
+--   tipo_validacao_cota is 'D', an ordinary day dated before the server's date at the statement
+--   (vorta.hoje(), in the server's zone, never the session's); for any other type, a day once a
+--   later ordinary day of the company exists; a company without parameters has no locked day.
+-- - A quota day, further: a locked or campaign day keeps its date, company and campaign, an
+--   ordinary day does not become a campaign day, and a date given to a day follows the
+--   calendar's rules (not before today; after every other ordinary day in a company judged by
+--   its latest day).
+-- - A product row is deleted by a login only when the login sees every region and sector row
+--   under it (they would go with it); the import's rebuild clears the visible ones and keeps
+--   the row (pkg_cota_estoque_comercial.exclui_regiao).
 --
 -- Superuser sessions are not checked: the catalogue generator, the tests' fixtures and the
 -- loads write freely, and row-level security does not bind them either. The triggers test the
