@@ -163,10 +163,56 @@ begin atomic
     select pg_catalog.set_config('DateStyle', 'ISO, DMY', false);
 end;
 
+-- The server's own time zone: the cluster's TimeZone as its configuration file sets it, read
+-- when the database is loaded. Every date rule and every time stored on the server is taken
+-- in this zone, never in the session's: TimeZone is the login's to set (SET, PGTZ, a
+-- connection option), and a session set to a far zone would otherwise see yesterday's day as
+-- open, or write tomorrow's time into the history. A table, not a setting, so that no session
+-- can change it; users only read it. After the cluster's zone changes, the superuser calls
+-- vorta.acerta_fuso_servidor().
+create table vorta.fuso_servidor (
+    unico boolean primary key default true
+        constraint ck_fuso_servidor_unico check (unico),
+    fuso  text not null
+);
+
+-- Reads the zone from the configuration files (the last line that sets it and was applied),
+-- or, without one, the zone of the calling session, which then must not have changed it.
+-- Superuser only: the configuration files are not for users to read.
+create procedure vorta.acerta_fuso_servidor()
+    language sql
+begin atomic
+    insert into vorta.fuso_servidor (unico, fuso)
+    select true, coalesce((select f.setting
+                             from pg_catalog.pg_file_settings f
+                            where f.name operator(pg_catalog.=) 'timezone'
+                              and f.applied
+                              and f.error is null
+                            order by f.seqno desc
+                            limit 1),
+                          pg_catalog.current_setting('TimeZone'))
+    on conflict (unico) do update set fuso = excluded.fuso;
+end;
+
+call vorta.acerta_fuso_servidor();
+
+-- The statement's time on the server's clock, in the server's zone, as a timestamp without
+-- zone (not cut to the second). SQL, with every name qualified, so that the planner takes it
+-- into the statement that calls it.
+create function vorta.agora() returns timestamp
+    language sql stable parallel safe
+    return pg_catalog.timezone((select f.fuso from vorta.fuso_servidor f), pg_catalog.statement_timestamp());
+
+-- The server's date at the statement: the day every date rule compares with.
+create function vorta.hoje() returns date
+    language sql stable parallel safe
+    return pg_catalog.date(vorta.agora());
+
 -- The server's clock as the program reads it (the current date and time shown and stored by
 -- the screens): the statement's time, or the instant given, cut to the whole second and never
--- rounded, so that the last half second of a day is still that day. In the session's time
--- zone, as a timestamp without zone.
+-- rounded, so that the last half second of a day is still that day. In the server's zone
+-- (vorta.fuso_servidor), whatever zone the session has, as a timestamp without zone.
 create function vorta.data_servidor(p_instante timestamptz default statement_timestamp()) returns timestamp
     language sql stable parallel safe
-    return date_trunc('second', p_instante::timestamp);
+    return pg_catalog.date_trunc('second', pg_catalog.timezone((select f.fuso from vorta.fuso_servidor f),
+                                                                p_instante));

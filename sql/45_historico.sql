@@ -11,6 +11,8 @@
 -- transaction runs (statement triggers with transition tables grew slower with every
 -- statement of a long save). Key texts compare byte-wise (collate "C"): the logs are
 -- searched by equality only, and byte comparison keeps their indexes cheap to maintain.
+-- Times are the server's (vorta.agora(), in the server's zone whatever the session's), cut to
+-- the second.
 --
 -- Each log row carries the company of the quota day its row belongs to, and a login reads
 -- only the rows of the companies it may work with (vorta.empresa_do_usuario); the owner, who
@@ -109,7 +111,7 @@ begin
         insert into vorta.parametro_log
             (nome_tabela, chave_tabela, data_alteracao, nome_campo, usuario, valor_anterior, valor_atual,
              codigo_empresa)
-        select 'VORTA_VEN.DISPONIBILIDADE_PRODUTO', trim_scale(v_chave)::text, statement_timestamp()::timestamp(0), c.campo,
+        select 'VORTA_VEN.DISPONIBILIDADE_PRODUTO', trim_scale(v_chave)::text, date_trunc('second', vorta.agora()), c.campo,
                session_user, trim_scale(c.anterior)::text, trim_scale(c.atual)::text, v_empresa
           from (values (1, 'QUANTIDADE', old.quantidade, new.quantidade),
                        (2, 'PESO', old.peso, new.peso)) c(ordem, campo, anterior, atual)
@@ -130,7 +132,7 @@ begin
     if v_valores <> '' then
         insert into quorvel$aud.log_auditoria
             (dono, tabela, chave, data, usuario, operacao, valores1, codigo_empresa)
-        values ('VORTA_VEN', 'DISPONIBILIDADE_PRODUTO', v_chave, statement_timestamp()::timestamp(0), session_user,
+        values ('VORTA_VEN', 'DISPONIBILIDADE_PRODUTO', v_chave, date_trunc('second', vorta.agora()), session_user,
                 case tg_op when 'INSERT' then 'I' when 'UPDATE' then 'A' else 'E' end, v_valores, v_empresa);
     end if;
     return null;
@@ -151,7 +153,7 @@ begin
     insert into vorta.parametro_log
         (nome_tabela, chave_tabela, data_alteracao, nome_campo, usuario, valor_anterior, valor_atual, codigo_empresa)
     select upper(tg_table_schema || '.' || tg_table_name), trim_scale((to_jsonb(new) ->> tg_argv[0])::numeric)::text,
-           statement_timestamp()::timestamp(0), c.campo, session_user, trim_scale(c.anterior)::text, trim_scale(c.atual)::text,
+           date_trunc('second', vorta.agora()), c.campo, session_user, trim_scale(c.anterior)::text, trim_scale(c.atual)::text,
            (select dv.codigo_empresa
               from vorta_ven.disponibilidade_produto dp
               join vorta_ven.disponibilidade_venda dv on dv.id_disponibilidade_venda = dp.id_disponibilidade_venda

@@ -282,13 +282,20 @@ $$;
 
 -- Brings the sold quantities of one product of a quota day up to date with the orders, as
 -- atualiza_vendido_produto does.
+-- The sold and campaign figures are written only by the server's recount (the rights triggers
+-- refuse a login's own write of them, 96_direitos_linhas.sql): this procedure and the next run
+-- as their owner, which the triggers let through, after taking the day as the saving routines
+-- do (pkg_cota_estoque_comercial.trava_dia, which refuses a company the login may not work
+-- with); the rights triggers still judge every row they write by the login.
 create procedure pkg_disponibilidade_produto.set_vendido_pedidos_produto(
     p_codigo_empresa numeric, p_data date, p_sequencial_produto numeric,
     p_sequencial_regiao_venda numeric, p_sequencial_setor_venda numeric,
     p_id_disponibilidade_venda numeric)
-    language plpgsql
+    language plpgsql security definer
+    set search_path = pg_catalog, pg_temp
 as $$
 begin
+    perform pkg_cota_estoque_comercial.trava_dia(p_id_disponibilidade_venda);
     perform pkg_disponibilidade_produto.atualiza_vendido_produto(
         p_codigo_empresa, p_data, p_sequencial_produto, p_sequencial_regiao_venda, p_sequencial_setor_venda,
         p_id_disponibilidade_venda);
@@ -299,10 +306,12 @@ $$;
 -- over the day's open orders grouped by product and by its region or sector.
 create procedure pkg_disponibilidade_produto.set_vendido_pedidos_carteira(
     p_codigo_empresa numeric, p_data date, p_id_disponibilidade_venda numeric)
-    language plpgsql
+    language plpgsql security definer
+    set search_path = pg_catalog, pg_temp
 as $$
 begin
     call pkg_disponibilidade_produto.confere_dia(p_codigo_empresa, p_id_disponibilidade_venda);
+    perform pkg_cota_estoque_comercial.trava_dia(p_id_disponibilidade_venda);
 
     with vendas as materialized (
         select i.sequencial_produto, sum(i.quantidade) quantidade

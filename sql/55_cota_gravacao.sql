@@ -90,6 +90,39 @@ begin
 end
 $$;
 
+-- Whether an ordinary day of the company on the date is locked, as the detail screen and the
+-- rights triggers (96_direitos_linhas.sql) judge it: for a company whose tipo_validacao_cota
+-- is 'D', a date before the server's date at the statement (vorta.hoje(), in the server's
+-- zone whatever the session's); for any other type, once the company has a later ordinary day;
+-- a company without parameters has no locked day. Campaign days are not judged here: their
+-- quotas stay by being campaign days. Reads as its caller: a login judges only the days it sees.
+create function vorta.data_bloqueada(p_codigo_empresa numeric, p_data date) returns boolean
+    language sql stable
+begin atomic
+    select coalesce((select case
+                                when p.tipo_validacao_cota = 'D' then p_data < vorta.hoje()
+                                else exists (select 1
+                                               from vorta_ven.disponibilidade_venda posterior
+                                              where posterior.codigo_empresa = p_codigo_empresa
+                                                and posterior.data > p_data
+                                                and posterior.id_campanha_fifo is null)
+                            end
+                       from vorta_ven.parametros p
+                      where p.codigo_empresa = p_codigo_empresa), false);
+end;
+
+-- The detail screen's lock test of a quota day: true when the day is an ordinary day locked as
+-- above, false when it is open or a campaign day (read-only as such), null when the login does
+-- not see it. The screen calls this instead of comparing dates itself, so that the session's
+-- time zone cannot open yesterday's day.
+create function pkg_cota_estoque_comercial.dia_bloqueado(p_id_disponibilidade_venda numeric) returns boolean
+    language sql stable
+begin atomic
+    select dv.id_campanha_fifo is null and vorta.data_bloqueada(dv.codigo_empresa, dv.data)
+      from vorta_ven.disponibilidade_venda dv
+     where dv.id_disponibilidade_venda = p_id_disponibilidade_venda;
+end;
+
 -- Lists a quota that another session changed since the screen read it, with the login that
 -- wrote the stored value last (from the parameter log).
 create function pkg_cota_estoque_comercial.registra_conflito(p_tabela text,
@@ -464,17 +497,62 @@ $$;
 
 -- The clear-out of the breakdown rebuild before a region import: every unlisted product row
 -- of the day (any line) is deleted, and its region and sector rows with it (they cascade).
--- Sold and listed products keep their rows.
+-- Sold and listed products keep their rows. A login clears only what it sees: a product row
+-- with a region or sector row of a region or sector the login does not see (the regions of
+-- pkg_cota_estoque_comercial.regioes_visiveis in the day's company, the sectors of those
+-- regions) loses only its visible parts and stays, holding the others' quotas; the rights
+-- triggers would refuse deleting it whole. A superuser session clears everything. The rebuild
+-- is a change of the day's quotas: without the right to change it fails as a write would.
 create procedure pkg_cota_estoque_comercial.exclui_regiao(p_id_disponibilidade_venda numeric)
     language plpgsql security definer
     set search_path = pg_catalog, pg_temp
 as $$
+declare
+    v_superusuario constant boolean := current_setting('is_superuser') = 'on';
+    v_regioes      numeric[];
+    v_setores      numeric[];
+    v_ids          numeric[];
+    v_parciais     numeric[] := '{}';
 begin
     perform pkg_cota_estoque_comercial.trava_dia(p_id_disponibilidade_venda);
+    v_ids := array(select n.id_disponibilidade_produto
+                     from pkg_cota_estoque_comercial.nao_listados(p_id_disponibilidade_venda, 0) n);
+    if cardinality(v_ids) = 0 then
+        return;
+    end if;
+    if not v_superusuario then
+        if pkg_vorta.get_no_update() = 1 then
+            raise exception using errcode = 'insufficient_privilege',
+                message = 'VORTA-20012: Sem permissão para alterar cotas.';
+        end if;
+        select coalesce(array_agg(distinct r.sequencial_regiao_venda), '{}'),
+               coalesce(array_agg(distinct r.sequencial_setor_venda), '{}')
+          into v_regioes, v_setores
+          from pkg_cota_estoque_comercial.regioes_visiveis() r
+         where r.codigo_empresa = (select dv.codigo_empresa
+                                     from vorta_ven.disponibilidade_venda dv
+                                    where dv.id_disponibilidade_venda = p_id_disponibilidade_venda);
+        v_parciais := array(select dr.id_disponibilidade_produto
+                              from vorta_ven.disponibilidade_regiao dr
+                             where dr.id_disponibilidade_produto = any (v_ids)
+                               and dr.sequencial_regiao_venda <> all (v_regioes)
+                            union
+                            select ds.id_disponibilidade_produto
+                              from vorta_ven.disponibilidade_setor ds
+                             where ds.id_disponibilidade_produto = any (v_ids)
+                               and ds.sequencial_setor_venda <> all (v_setores));
+    end if;
+    if cardinality(v_parciais) > 0 then
+        delete from vorta_ven.disponibilidade_regiao
+         where id_disponibilidade_produto = any (v_parciais)
+           and sequencial_regiao_venda = any (v_regioes);
+        delete from vorta_ven.disponibilidade_setor
+         where id_disponibilidade_produto = any (v_parciais)
+           and sequencial_setor_venda = any (v_setores);
+    end if;
     delete from vorta_ven.disponibilidade_produto
-     where id_disponibilidade_produto in
-               (select n.id_disponibilidade_produto
-                  from pkg_cota_estoque_comercial.nao_listados(p_id_disponibilidade_venda, 0) n);
+     where id_disponibilidade_produto = any (v_ids)
+       and id_disponibilidade_produto <> all (v_parciais);
 end
 $$;
 

@@ -32,7 +32,7 @@ create table vorta_sessao.inconsistencia_pendente (
     sessao            text collate "C" not null default vorta.sessao_atual(),
     id_inconsistencia numeric not null default nextval('vorta_sessao.sq_inconsistencia'),
     codigo_empresa    numeric,
-    data              timestamp(0) not null default statement_timestamp()::timestamp(0),
+    data              timestamp(0) not null default date_trunc('second', vorta.agora()),
     chave             numeric,
     especie           text not null,
     documento         text,

@@ -41,7 +41,11 @@ grant execute on all routines in schema pkg_vorta, pkg_erro, pkg_disponibilidade
     pkg_inconsistencia_contabil, pkg_cota_estoque_comercial
     to vorta_user;
 -- sessao_atual is the session views' filter and key default, evaluated as the caller;
--- data_servidor is the program's clock.
+-- data_servidor is the program's clock, agora and hoje the server's time and date that the
+-- history, the accounting notes and the date rules take (in the server's zone, read from
+-- vorta.fuso_servidor), data_bloqueada the lock rule of a day.
 grant execute on function vorta.sessao_atual(), vorta.permissao_empresa(numeric),
-    vorta.data_servidor(timestamptz) to vorta_user;
+    vorta.data_servidor(timestamptz), vorta.agora(), vorta.hoje(), vorta.data_bloqueada(numeric, date)
+    to vorta_user;
+grant select on vorta.fuso_servidor to vorta_user;
 grant execute on procedure vorta.set_nls_parameters() to vorta_user;

@@ -5,7 +5,8 @@
 --
 -- Reads: a login sees quota days, their product, region and sector rows, and companies only
 -- of the companies it may work with (vorta.empresa_do_usuario); the history logs follow the
--- same rule (45_historico.sql). A row of another company is not there for the login: a read
+-- same rule (45_historico.sql), and so do the companies' parameters, orders, customers,
+-- regions, sectors and campaigns (at the end of this file). A row of another company is not there for the login: a read
 -- finds nothing, and an update or delete that names it changes nothing.
 --
 -- Writes: a trigger before each row refuses a write the login may not make with an error that
@@ -21,10 +22,19 @@
 --   row, quantidade_inicial and quantidade_realocada of a region or sector row) or of what the
 --   row belongs to (its day, product, product row, region or sector). Sold and campaign
 --   units, which the server recounts from the orders, may still change.
---   A day is locked as the detail screen judges it: for a company whose tipo_validacao_cota is
---   'D', an ordinary day dated before the server's date at the statement; for any other type,
---   a day once a later ordinary day of the company exists; a company without parameters has
---   no locked day.
+--   Sold and campaign units are the server's recount of the orders and campaigns: a login's own
+--   write of them is refused, and only the routines that count them write them.
+--   A day is locked as the detail screen judges it (vorta.data_bloqueada): for a company whose
+--   tipo_validacao_cota is 'D', an ordinary day dated before the server's date at the statement
+--   (vorta.hoje(), in the server's zone, never the session's); for any other type, a day once a
+--   later ordinary day of the company exists; a company without parameters has no locked day.
+-- - A quota day, further: a locked or campaign day keeps its date, company and campaign, an
+--   ordinary day does not become a campaign day, and a date given to a day follows the
+--   calendar's rules (not before today; after every other ordinary day in a company judged by
+--   its latest day).
+-- - A product row is deleted by a login only when the login sees every region and sector row
+--   under it (they would go with it); the import's rebuild clears the visible ones and keeps
+--   the row (pkg_cota_estoque_comercial.exclui_regiao).
 --
 -- Superuser sessions are not checked: the catalogue generator, the tests' fixtures and the
 -- loads write freely, and row-level security does not bind them either. The triggers test the
@@ -80,18 +90,11 @@ declare
 begin
     select dv.codigo_empresa, dv.data,
            case when dv.id_campanha_fifo is not null then 'C'
-                when p.tipo_validacao_cota = 'D' and dv.data < statement_timestamp()::date then 'B'
-                when p.tipo_validacao_cota <> 'D'
-                     and exists (select 1
-                                   from vorta_ven.disponibilidade_venda posterior
-                                  where posterior.codigo_empresa = dv.codigo_empresa
-                                    and posterior.data > dv.data
-                                    and posterior.id_campanha_fifo is null) then 'B'
+                when vorta.data_bloqueada(dv.codigo_empresa, dv.data) then 'B'
                 else 'A'
            end estado
       into v_dia
       from vorta_ven.disponibilidade_venda dv
-      left join vorta_ven.parametros p on p.codigo_empresa = dv.codigo_empresa
      where dv.id_disponibilidade_venda = p_id_disponibilidade_venda;
     if not found then
         return null;
@@ -184,7 +187,7 @@ begin
             continue when not found; -- the foreign key refuses the write
         end if;
 
-        v_chave := concat_ws('|', txid_current(), session_user, statement_timestamp()::date, trim_scale(v_dia));
+        v_chave := concat_ws('|', txid_current(), session_user, vorta.hoje(), trim_scale(v_dia));
         v_conferida := current_setting('vorta.cota_conferida', true);
         if v_conferida is null or not starts_with(v_conferida, v_chave || '|')
            or vorta.assinatura_conferencia(v_conferida) <> currval('vorta_sessao.sq_cota_conferida') then
@@ -216,6 +219,22 @@ begin
                 message = format('VORTA-20015: Sem permissão para alterar as cotas do setor de venda %s na empresa %s.',
                                  trim_scale(v_partes[i]), v_estado[2]);
         end if;
+        -- A product row takes its region and sector rows with it: only when the login sees
+        -- every one of them.
+        if v_tipo = 'P' and tg_op = 'DELETE'
+           and (exists (select 1
+                          from vorta_ven.disponibilidade_regiao dr
+                         where dr.id_disponibilidade_produto = old.id_disponibilidade_produto
+                           and strpos(v_estado[4], ',' || trim_scale(dr.sequencial_regiao_venda) || ',') = 0)
+                or exists (select 1
+                             from vorta_ven.disponibilidade_setor ds
+                            where ds.id_disponibilidade_produto = old.id_disponibilidade_produto
+                              and strpos(v_estado[5], ',' || trim_scale(ds.sequencial_setor_venda) || ',') = 0)) then
+            raise exception using errcode = 'insufficient_privilege',
+                message = format('VORTA-20022: A cota do produto %s na data %s tem partes de regiões ou setores de venda '
+                                 'que o usuário não vê; não pode ser excluída.',
+                                 trim_scale(old.sequencial_produto), v_estado[3]);
+        end if;
     end loop;
     return case tg_op when 'DELETE' then old else new end;
 end
@@ -223,12 +242,23 @@ $$;
 
 -- The rule for quota days (above). A day written or removed may lock or open other days of
 -- its company, so the kept outcome of the transaction is dropped.
+-- Besides the company and the rights, the calendar's rules on dates, held here for every
+-- writer: a locked day (vorta.data_bloqueada) and a campaign day keep their date, company and
+-- campaign (else the quotas of a locked day could be written by moving it a year ahead and
+-- back, and a campaign day's by making it ordinary for a while), and an ordinary day never
+-- becomes a campaign day (which would open the day before it in a company judged by its
+-- latest day). A date given to a day (a new day, a day moved to another company, an open day's
+-- new date in a company judged by date) is not before the server's date (vorta.hoje()); an
+-- ordinary day of a company judged by its latest day is dated after every other ordinary day
+-- of the company, as the calendar asks.
 create function vorta.confere_dia_venda() returns trigger
     language plpgsql security definer
     set search_path = pg_catalog, pg_temp
 as $$
 declare
     v_empresa numeric;
+    v_tipo    text;
+    v_hoje    date;
 begin
     perform set_config('vorta.cota_conferida', '', true);
     foreach v_empresa in array case tg_op when 'INSERT' then array[new.codigo_empresa]
@@ -245,12 +275,107 @@ begin
     if tg_op = 'UPDATE' and pkg_vorta.get_no_update() = 1 then
         raise exception using errcode = 'insufficient_privilege', message = 'VORTA-20012: Sem permissão para alterar cotas.';
     end if;
-    if tg_op = 'DELETE' and pkg_vorta.get_no_delete() = 1 then
-        raise exception using errcode = 'insufficient_privilege', message = 'VORTA-20013: Sem permissão para excluir cotas.';
+    if tg_op = 'DELETE' then
+        if pkg_vorta.get_no_delete() = 1 then
+            raise exception using errcode = 'insufficient_privilege', message = 'VORTA-20013: Sem permissão para excluir cotas.';
+        end if;
+        return old;
     end if;
-    return case tg_op when 'DELETE' then old else new end;
+
+    if tg_op = 'UPDATE' then
+        if (new.codigo_empresa, new.data, new.id_campanha_fifo)
+           is not distinct from (old.codigo_empresa, old.data, old.id_campanha_fifo) then
+            return new;
+        end if;
+        if old.id_campanha_fifo is not null then
+            raise exception using errcode = 'insufficient_privilege',
+                message = format('VORTA-20019: A data de cota %s é de uma campanha; a data, a empresa e a campanha '
+                                 'não podem ser alteradas.', to_char(old.data, 'DD/MM/YYYY'));
+        end if;
+        if vorta.data_bloqueada(old.codigo_empresa, old.data) then
+            raise exception using errcode = 'insufficient_privilege',
+                message = format('VORTA-20018: A data de cota %s está bloqueada; a data, a empresa e a campanha '
+                                 'não podem ser alteradas.', to_char(old.data, 'DD/MM/YYYY'));
+        end if;
+        if new.id_campanha_fifo is not null then
+            raise exception using errcode = 'insufficient_privilege',
+                message = format('VORTA-20024: A data de cota %s não pode passar a ser de uma campanha.',
+                                 to_char(old.data, 'DD/MM/YYYY'));
+        end if;
+    end if;
+
+    v_tipo := (select p.tipo_validacao_cota from vorta_ven.parametros p where p.codigo_empresa = new.codigo_empresa);
+    v_hoje := vorta.hoje();
+    if new.data < v_hoje
+       and (tg_op = 'INSERT' or v_tipo = 'D' or new.codigo_empresa is distinct from old.codigo_empresa) then
+        raise exception using errcode = 'insufficient_privilege',
+            message = 'VORTA-20020: A data de cota não pode ser anterior à data de hoje.';
+    end if;
+    if new.id_campanha_fifo is null and v_tipo <> 'D'
+       and exists (select 1
+                     from vorta_ven.disponibilidade_venda outro
+                    where outro.codigo_empresa = new.codigo_empresa
+                      and outro.data >= new.data
+                      and outro.id_campanha_fifo is null
+                      and outro.id_disponibilidade_venda <> new.id_disponibilidade_venda) then
+        raise exception using errcode = 'insufficient_privilege',
+            message = format('VORTA-20021: Já existe uma data de cota igual ou posterior a %s nesta empresa.',
+                             to_char(new.data, 'DD/MM/YYYY'));
+    end if;
+    return new;
 end
 $$;
+
+-- Sold, weight-sold and campaign figures are the server's recount of the orders and
+-- campaigns: only the routines that count them write them (pkg_disponibilidade_produto's
+-- set_vendido_* and atualiza_vendido_*, the saving routines, the clear-outs and the fills of
+-- 55_cota_gravacao.sql), and a login's own write of them, on any day, is refused. The routines
+-- run as the owner of the quota tables (security definer, or called from one), which a login
+-- can be only through them: the triggers' conditions, evaluated as the statement's user, let
+-- the owner's writes through. An insert may give them nothing but 0 (or null).
+create function vorta.escrita_do_servidor() returns boolean
+    language sql stable parallel safe
+    return current_user = (select pg_catalog.pg_get_userbyid(c.relowner)
+                             from pg_catalog.pg_class c
+                            where c.oid operator(pg_catalog.=) 'vorta_ven.disponibilidade_produto'::pg_catalog.regclass);
+
+create function vorta.recusa_vendido() returns trigger
+    language plpgsql
+    set search_path = pg_catalog, pg_temp
+as $$
+begin
+    raise exception using errcode = 'insufficient_privilege',
+        message = 'VORTA-20023: As quantidades vendidas e de campanha são calculadas pelo servidor e não podem '
+                  'ser gravadas diretamente.';
+end
+$$;
+
+create trigger vendido_inclusao before insert on vorta_ven.disponibilidade_produto
+    for each row when ((coalesce(new.quantidade_venda, 0) <> 0 or coalesce(new.peso_venda, 0) <> 0
+                        or coalesce(new.quantidade_campanha, 0) <> 0 or coalesce(new.peso_campanha, 0) <> 0)
+                       and current_setting('is_superuser') = 'off' and not vorta.escrita_do_servidor())
+    execute function vorta.recusa_vendido();
+create trigger vendido_alteracao before update on vorta_ven.disponibilidade_produto
+    for each row when ((old.quantidade_venda, old.peso_venda, old.quantidade_campanha, old.peso_campanha)
+                       is distinct from (new.quantidade_venda, new.peso_venda, new.quantidade_campanha, new.peso_campanha)
+                       and current_setting('is_superuser') = 'off' and not vorta.escrita_do_servidor())
+    execute function vorta.recusa_vendido();
+create trigger vendido_inclusao before insert on vorta_ven.disponibilidade_regiao
+    for each row when (coalesce(new.vendido, 0) <> 0
+                       and current_setting('is_superuser') = 'off' and not vorta.escrita_do_servidor())
+    execute function vorta.recusa_vendido();
+create trigger vendido_alteracao before update on vorta_ven.disponibilidade_regiao
+    for each row when (old.vendido is distinct from new.vendido
+                       and current_setting('is_superuser') = 'off' and not vorta.escrita_do_servidor())
+    execute function vorta.recusa_vendido();
+create trigger vendido_inclusao before insert on vorta_ven.disponibilidade_setor
+    for each row when (coalesce(new.vendido, 0) <> 0
+                       and current_setting('is_superuser') = 'off' and not vorta.escrita_do_servidor())
+    execute function vorta.recusa_vendido();
+create trigger vendido_alteracao before update on vorta_ven.disponibilidade_setor
+    for each row when (old.vendido is distinct from new.vendido
+                       and current_setting('is_superuser') = 'off' and not vorta.escrita_do_servidor())
+    execute function vorta.recusa_vendido();
 
 create trigger direitos before insert or update or delete on vorta_ven.disponibilidade_venda
     for each row when (current_setting('is_superuser') = 'off')
@@ -309,6 +434,59 @@ create policy inclusao on vorta_ven.disponibilidade_setor for insert with check 
 create policy alteracao on vorta_ven.disponibilidade_setor for update using (true) with check (true);
 create policy exclusao on vorta_ven.disponibilidade_setor for delete using (true);
 
--- The routines above run only as triggers or from them.
+-- Reads of what belongs to a company beyond the quotas: its parameters, orders and their items,
+-- customers, regions and sectors, campaigns and their items, as the quota rows above (the
+-- routines that count sold units from them run as their owner for the companies the login may
+-- work with, and read nothing for another one when a login calls them). Rows without a company
+-- follow their parent: an order item its order, a campaign item its campaign; a customer is
+-- seen with an order of the login's companies, a sector with a region of them. An employee
+-- row and the regions assigned to a login are seen by that login only (the screens read their
+-- own). Products, lines and materials are shared by every company and stay readable.
+alter table vorta_ven.parametros enable row level security;
+create policy leitura on vorta_ven.parametros for select
+    using (codigo_empresa = any (array(select e.codigo_empresa from vorta.empresa_do_usuario e)));
+
+alter table vorta_ven.pedido enable row level security;
+create policy leitura on vorta_ven.pedido for select
+    using (codigo_empresa = any (array(select e.codigo_empresa from vorta.empresa_do_usuario e)));
+
+alter table vorta_ven.pedido_item enable row level security;
+create policy leitura on vorta_ven.pedido_item for select
+    using (exists (select 1 from vorta_ven.pedido p where p.numero_pedido = pedido_item.numero_pedido));
+
+-- A customer's orders, for its policy.
+create index pedido_cliente on vorta_ven.pedido (codigo_cliente);
+alter table vorta_ven.cliente enable row level security;
+create policy leitura on vorta_ven.cliente for select
+    using (exists (select 1 from vorta_ven.pedido p where p.codigo_cliente = cliente.codigo_cliente));
+
+alter table vorta_ven.campanha_fifo enable row level security;
+create policy leitura on vorta_ven.campanha_fifo for select
+    using (codigo_empresa = any (array(select e.codigo_empresa from vorta.empresa_do_usuario e)));
+
+alter table vorta_ven.campanha_fifo_item enable row level security;
+create policy leitura on vorta_ven.campanha_fifo_item for select
+    using (exists (select 1 from vorta_ven.campanha_fifo cf where cf.id_campanha_fifo = campanha_fifo_item.id_campanha_fifo));
+
+alter table vorta_fin.regiao_venda enable row level security;
+create policy leitura on vorta_fin.regiao_venda for select
+    using (codigo_empresa = any (array(select e.codigo_empresa from vorta.empresa_do_usuario e)));
+
+alter table vorta_fin.setor_venda enable row level security;
+create policy leitura on vorta_fin.setor_venda for select
+    using (exists (select 1
+                     from vorta_fin.regiao_venda rv
+                    where rv.sequencial_setor_venda = setor_venda.sequencial_setor_venda));
+
+alter table vorta_rh.funcionario enable row level security;
+create policy leitura on vorta_rh.funcionario for select using (username = session_user);
+
+alter table vorta_fin.regiao_usuario enable row level security;
+create policy leitura on vorta_fin.regiao_usuario for select using (usuario = session_user);
+
+-- The routines above run only as triggers or from them; the triggers' conditions call
+-- vorta.escrita_do_servidor() as the writing user.
 revoke execute on function vorta.assinatura_conferencia(text), vorta.confere_dia_cota(text, numeric),
-    vorta.confere_linha_cota(), vorta.confere_dia_venda() from public;
+    vorta.confere_linha_cota(), vorta.confere_dia_venda(), vorta.recusa_vendido(), vorta.escrita_do_servidor()
+    from public;
+grant execute on function vorta.escrita_do_servidor() to vorta_user;

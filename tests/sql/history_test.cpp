@@ -113,10 +113,11 @@ TEST_F(History, TheHistoryCutFindsTheQuantitiesWhateverElseChanged) {
     };
     const PgConnection session = sqltest::librarySession(db, "demo_vendedor");
     const std::string id = insertProductRow(session, "10", "25");
+    // The sold figures are the server's to write: the changes are made as the superuser.
     for (const auto& c : cases) {
-        session.exec(std::string("update vorta_ven.disponibilidade_produto set ") + c.assignments +
-                         " where id_disponibilidade_produto = $1",
-                     {id});
+        admin.exec(std::string("update vorta_ven.disponibilidade_produto set ") + c.assignments +
+                       " where id_disponibilidade_produto = $1",
+                   {id});
         EXPECT_EQ(admin.scalar(kCutQuantities, {lastAuditId(id)}), c.cut) << c.assignments;
     }
     session.exec(
@@ -180,8 +181,9 @@ TEST_F(History, RegionAndSectorRowsLogTheirQuotaColumnsOnly) {
                 ", quantidade_inicial, quantidade_realocada, vendido) values (nextval('vorta_ven." +
                 c.sequence + "'), $1, $2, 30, 0, 0) returning " + c.key,
             {product, c.partValue});
-        session.exec("update " + table + " set quantidade_inicial = 45, vendido = 5 where " + c.key + " = $1",
-                     {id});
+        session.exec("update " + table + " set quantidade_inicial = 45 where " + c.key + " = $1", {id});
+        // The recount's write of the sold units, which the server makes as the tables' owner.
+        admin.exec("update " + table + " set vendido = 5 where " + c.key + " = $1", {id});
         session.exec("update " + table + " set quantidade_realocada = 3 where " + c.key + " = $1", {id});
         EXPECT_EQ(parameterLog(c.logName, id),
                   (Values{"QUANTIDADE_INICIAL|-|30|demo_vendedor", "QUANTIDADE_INICIAL|30|45|demo_vendedor",
@@ -215,16 +217,18 @@ TEST_F(History, RegionAndSectorRowsLogNothingForQuotasOfZeroOrUnchanged) {
         const std::string id = session.scalar(
             "insert into " + table + " (" + c.key + ", id_disponibilidade_produto, " + c.part +
                 ", quantidade_inicial, quantidade_realocada, vendido) values (nextval('vorta_ven." +
-                c.sequence + "'), $1, $2, 0, null, 7) returning " + c.key,
+                c.sequence + "'), $1, $2, 0, null, 0) returning " + c.key,
             {product, c.partValue});
-        session.exec("update " + table + " set vendido = 9" + where, {id});
+        // The sold units are the recount's, written as the tables' owner.
+        admin.exec("update " + table + " set vendido = 9" + where, {id});
         session.exec("update " + table + " set quantidade_inicial = 0, quantidade_realocada = null" + where,
                      {id});
         EXPECT_EQ(parameterLog(c.logName, id), Values{}) << c.table;
 
         session.exec("update " + table + " set quantidade_inicial = null, quantidade_realocada = 4" + where,
                      {id});
-        session.exec("update " + table + " set quantidade_inicial = 12, vendido = 0" + where, {id});
+        session.exec("update " + table + " set quantidade_inicial = 12" + where, {id});
+        admin.exec("update " + table + " set vendido = 0" + where, {id});
         EXPECT_EQ(parameterLog(c.logName, id),
                   (Values{"QUANTIDADE_INICIAL|0|-|demo_vendedor", "QUANTIDADE_REALOCADA|-|4|demo_vendedor",
                           "QUANTIDADE_INICIAL|-|12|demo_vendedor"}))

@@ -593,12 +593,14 @@ TEST(PartTotals, DaysNotSplitKeepTheTotalsTheirWritersStore) {
     }
 }
 
-// The program's clock: the server's time cut to the second, never rounded up into the next
-// second or day; callable by the library's role.
-TEST(ServerClock, DataServidorCutsToTheSecond) {
+// The program's clock: the server's time in the server's zone (vorta.fuso_servidor, here set to
+// one with a known offset), whatever the session's, cut to the second, never rounded up into the
+// next second or day; callable by the library's role.
+TEST(ServerClock, DataServidorCutsToTheSecondInTheServersZone) {
     TestDatabase db;
+    db.connect().exec("update vorta.fuso_servidor set fuso = 'America/Sao_Paulo'");
     const PgConnection session = sqltest::librarySession(db, "demo_gerente");
-    session.exec("set timezone = 'America/Sao_Paulo'");
+    session.exec("set timezone = '<+167>-167'");
     const struct {
         const char* instant;
         const char* read;
@@ -612,8 +614,8 @@ TEST(ServerClock, DataServidorCutsToTheSecond) {
     for (const auto& c : cases)
         EXPECT_EQ(session.scalar("select vorta.data_servidor($1::timestamptz)", {c.instant}), c.read)
             << c.instant;
-    EXPECT_EQ(session.scalar(
-                  "select vorta.data_servidor() = date_trunc('second', statement_timestamp()::timestamp)"),
+    EXPECT_EQ(session.scalar("select vorta.data_servidor() = date_trunc('second', statement_timestamp()"
+                             " at time zone 'America/Sao_Paulo')"),
               "t")
         << "the statement's time by default";
 }

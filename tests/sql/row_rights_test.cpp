@@ -4,6 +4,7 @@
 #include <libpq-fe.h>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -92,6 +93,9 @@ struct Probe {
 };
 
 const char* const kCompanyRefused = "42501 VORTA-20010: Sem permissão para alterar as cotas da empresa 902.";
+const char* const kSoldByServer =
+    "42501 VORTA-20023: As quantidades vendidas e de campanha são calculadas pelo "
+    "servidor e não podem ser gravadas diretamente.";
 const char* const kLocked901 =
     "42501 VORTA-20016: A data de cota 15/01/2020 está bloqueada; as cotas não podem ser alteradas.";
 
@@ -259,10 +263,10 @@ TEST_F(RowRights, TheQuotasOfLockedAndCampaignDaysStayButTheirSoldUnitsFollowThe
          "update vorta_ven.disponibilidade_produto set id_disponibilidade_venda = 99002"
          " where id_disponibilidade_produto = 99101",
          kLocked901},
-        {"demo_gerente", "the sold units of a day before today",
+        {"demo_gerente", "the sold units of a day before today, written by the login",
          "update vorta_ven.disponibilidade_produto set quantidade_venda = 7, peso_venda = 17.5"
          " where id_disponibilidade_produto = 99102",
-         "1"},
+         kSoldByServer},
         {"demo_gerente", "the sold units of a day before today, recounted from the orders",
          "call pkg_disponibilidade_produto.set_vendido_pedidos_carteira(901, '2030-01-15', 99002);"
          "select * from vorta_ven.disponibilidade_produto"
@@ -272,10 +276,10 @@ TEST_F(RowRights, TheQuotasOfLockedAndCampaignDaysStayButTheirSoldUnitsFollowThe
          "update vorta_ven.disponibilidade_produto set quantidade = 99 where id_disponibilidade_produto = "
          "99103",
          "42501 VORTA-20017: A data de cota 15/01/2030 é de uma campanha; as cotas não podem ser alteradas."},
-        {"demo_gerente", "the campaign units of a campaign day",
+        {"demo_gerente", "the campaign units of a campaign day, written by the login",
          "update vorta_ven.disponibilidade_produto set quantidade_campanha = 4"
          " where id_disponibilidade_produto = 99103",
-         "1"},
+         kSoldByServer},
         {"demo_gerente", "a quota of a day with a later ordinary day",
          "update vorta_ven.disponibilidade_produto set quantidade = 99 where id_disponibilidade_produto = "
          "99111",
@@ -305,6 +309,217 @@ TEST_F(RowRights, TheQuotasOfLockedAndCampaignDaysStayButTheirSoldUnitsFollowThe
          "99101",
          "1"},
     };
+    expectOutcomes(db, probes);
+}
+
+// The calendar's rules on a day's date, company and campaign hold for a login's own statements:
+// without them, a locked day's quotas could be written by moving it a year ahead and back, and a
+// campaign day's by making it ordinary for a while.
+TEST_F(RowRights, LockedAndCampaignDaysKeepTheirDateCompanyAndCampaign) {
+    const Probe probes[] = {
+        {"demo_gerente", "a locked day moved a year ahead, to write its quotas and move it back",
+         "update vorta_ven.disponibilidade_venda set data = '2021-01-15' where id_disponibilidade_venda = "
+         "99002;"
+         "update vorta_ven.disponibilidade_produto set quantidade = 99 where id_disponibilidade_produto = "
+         "99102;"
+         "update vorta_ven.disponibilidade_venda set data = '2020-01-15' where id_disponibilidade_venda = "
+         "99002",
+         "42501 VORTA-20018: A data de cota 15/01/2020 está bloqueada; a data, a empresa e a campanha não "
+         "podem ser alteradas."},
+        {"demo_gerente", "a locked day moved to another company",
+         "update vorta_ven.disponibilidade_venda set codigo_empresa = 902 where id_disponibilidade_venda = "
+         "99002",
+         "42501 VORTA-20018: A data de cota 15/01/2020 está bloqueada; a data, a empresa e a campanha não "
+         "podem ser alteradas."},
+        {"demo_gerente", "a day locked by a later one moved past it",
+         "update vorta_ven.disponibilidade_venda set data = '2030-02-01' where id_disponibilidade_venda = "
+         "99011",
+         "42501 VORTA-20018: A data de cota 10/01/2030 está bloqueada; a data, a empresa e a campanha não "
+         "podem ser alteradas."},
+        {"demo_gerente", "a campaign day made ordinary, to write its quotas and restore it",
+         "update vorta_ven.disponibilidade_venda set id_campanha_fifo = null where id_disponibilidade_venda "
+         "= "
+         "99003;"
+         "update vorta_ven.disponibilidade_produto set quantidade = 99 where id_disponibilidade_produto = "
+         "99103;"
+         "update vorta_ven.disponibilidade_venda set id_campanha_fifo = 9901 where id_disponibilidade_venda "
+         "= "
+         "99003",
+         "42501 VORTA-20019: A data de cota 15/01/2030 é de uma campanha; a data, a empresa e a campanha não "
+         "podem ser alteradas."},
+        {"demo_gerente", "a campaign day's date",
+         "update vorta_ven.disponibilidade_venda set data = '2030-01-16' where id_disponibilidade_venda = "
+         "99013",
+         "42501 VORTA-20019: A data de cota 25/01/2030 é de uma campanha; a data, a empresa e a campanha não "
+         "podem ser alteradas."},
+        {"demo_gerente", "the latest ordinary day made a campaign day, which would open the day before it",
+         "update vorta_ven.disponibilidade_venda set id_campanha_fifo = 9902 where id_disponibilidade_venda "
+         "= "
+         "99012",
+         "42501 VORTA-20024: A data de cota 20/01/2030 não pode passar a ser de uma campanha."},
+        {"demo_gerente", "a new day dated before today",
+         "insert into vorta_ven.disponibilidade_venda (id_disponibilidade_venda, codigo_empresa, data)"
+         " values (99021, 901, vorta.hoje() - 30)",
+         "42501 VORTA-20020: A data de cota não pode ser anterior à data de hoje."},
+        {"demo_gerente", "a new day dated today",
+         "insert into vorta_ven.disponibilidade_venda (id_disponibilidade_venda, codigo_empresa, data)"
+         " values (99021, 901, vorta.hoje())",
+         "1"},
+        {"demo_gerente", "an open day moved before today",
+         "update vorta_ven.disponibilidade_venda set data = '2020-02-01' where id_disponibilidade_venda = "
+         "99001",
+         "42501 VORTA-20020: A data de cota não pode ser anterior à data de hoje."},
+        {"demo_gerente", "an open day moved later",
+         "update vorta_ven.disponibilidade_venda set data = '2030-02-01' where id_disponibilidade_venda = "
+         "99001",
+         "1"},
+        {"demo_gerente", "the latest day of a company judged by it moved before another day",
+         "update vorta_ven.disponibilidade_venda set data = '2030-01-05' where id_disponibilidade_venda = "
+         "99012",
+         "42501 VORTA-20021: Já existe uma data de cota igual ou posterior a 05/01/2030 nesta empresa."},
+        {"demo_gerente", "a new day before the latest of a company judged by it",
+         "insert into vorta_ven.disponibilidade_venda (id_disponibilidade_venda, codigo_empresa, data)"
+         " values (99021, 902, '2030-01-18')",
+         "42501 VORTA-20021: Já existe uma data de cota igual ou posterior a 18/01/2030 nesta empresa."},
+        {"demo_gerente", "the latest day of a company judged by it moved later",
+         "update vorta_ven.disponibilidade_venda set data = '2030-01-22' where id_disponibilidade_venda = "
+         "99012",
+         "1"},
+    };
+    expectOutcomes(db, probes);
+}
+
+// A product row takes its region and sector rows with it: a login deletes it only when it sees
+// every one of them, and the import's rebuild clears what it sees and keeps the rest.
+TEST_F(RowRights, AProductRowGoesOnlyWithPartsTheLoginSees) {
+    const Probe probes[] = {
+        {"demo_vendedor", "a product row with parts of a region and a sector it does not see",
+         "delete from vorta_ven.disponibilidade_produto where id_disponibilidade_produto = 99101",
+         "42501 VORTA-20022: A cota do produto 90001 na data 15/01/2030 tem partes de regiões ou setores de "
+         "venda que o usuário não vê; não pode ser excluída."},
+        {"demo_gerente", "a product row whose parts it sees all",
+         "delete from vorta_ven.disponibilidade_produto where id_disponibilidade_produto = 99101", "1"},
+        {"demo_vendedor", "the rebuild: the region rows it does not see stay",
+         "call pkg_cota_estoque_comercial.exclui_regiao(99001);"
+         "select * from vorta_ven.disponibilidade_regiao where id_disponibilidade_produto = 99101"
+         " and sequencial_regiao_venda = 90002",
+         "1"},
+        {"demo_vendedor", "the rebuild: the region rows it sees go",
+         "call pkg_cota_estoque_comercial.exclui_setor(99001);"
+         "select * from vorta_ven.disponibilidade_regiao where id_disponibilidade_produto = 99101"
+         " and sequencial_regiao_venda = 90001",
+         "0"},
+        {"demo_vendedor", "the rebuild: the sector rows it does not see stay, and the product row",
+         "call pkg_cota_estoque_comercial.exclui_regiao(99001);"
+         "select * from vorta_ven.disponibilidade_setor s join vorta_ven.disponibilidade_produto p"
+         " using (id_disponibilidade_produto) where s.id_disponibilidade_produto = 99101",
+         "1"},
+        {"demo_gerente", "the rebuild for who sees every region",
+         "call pkg_cota_estoque_comercial.exclui_regiao(99001);"
+         "select * from vorta_ven.disponibilidade_produto where id_disponibilidade_venda = 99001",
+         "0"},
+    };
+    expectOutcomes(db, probes);
+}
+
+// Sold, weight-sold and campaign figures are the server's recount: a login writes none of them,
+// on any day, while the routines that count them still do.
+TEST_F(RowRights, SoldAndCampaignFiguresAreWrittenByTheRecountOnly) {
+    const Probe probes[] = {
+        {"demo_gerente", "the sold units of an open day's product row",
+         "update vorta_ven.disponibilidade_produto set quantidade_venda = 500, peso_venda = 1250"
+         " where id_disponibilidade_produto = 99101",
+         kSoldByServer},
+        {"demo_gerente", "the campaign weight of an open day's product row",
+         "update vorta_ven.disponibilidade_produto set peso_campanha = 1 where id_disponibilidade_produto = "
+         "99101",
+         kSoldByServer},
+        {"demo_vendedor", "a new product row with sold units",
+         "insert into vorta_ven.disponibilidade_produto (id_disponibilidade_produto, "
+         "id_disponibilidade_venda,"
+         " sequencial_produto, quantidade, quantidade_venda) values (99121, 99001, 90002, 5, 40)",
+         kSoldByServer},
+        {"demo_vendedor", "the sold units of a region it sees",
+         "update vorta_ven.disponibilidade_regiao set vendido = 50 where id_disponibilidade_regiao = 99201",
+         kSoldByServer},
+        {"demo_vendedor", "the sold units of a sector it sees",
+         "update vorta_ven.disponibilidade_setor set vendido = 50 where id_disponibilidade_setor = 99301",
+         kSoldByServer},
+        {"demo_gerente", "a new region row with sold units",
+         "insert into vorta_ven.disponibilidade_regiao (id_disponibilidade_regiao, "
+         "id_disponibilidade_produto,"
+         " sequencial_regiao_venda, quantidade_inicial, vendido) values (99221, 99101, 90003, 0, 40)",
+         kSoldByServer},
+        {"demo_vendedor", "a product row with sold units through a routine's helper",
+         "select pkg_cota_estoque_comercial.produto_do_dia(99001, 90002, 40)", kSoldByServer},
+        {"demo_vendedor", "a new product row without sold units",
+         "insert into vorta_ven.disponibilidade_produto (id_disponibilidade_produto, "
+         "id_disponibilidade_venda,"
+         " sequencial_produto, quantidade, quantidade_venda) values (99121, 99001, 90002, 5, 0)",
+         "1"},
+        {"demo_gerente", "the recount of an open day",
+         "call pkg_disponibilidade_produto.set_vendido_pedidos_carteira(901, '2030-01-15', 99001);"
+         "select * from vorta_ven.disponibilidade_produto p join vorta_ven.disponibilidade_regiao r"
+         " using (id_disponibilidade_produto)"
+         " where p.id_disponibilidade_produto = 99101 and p.quantidade_venda = 22 and p.peso_venda = 55"
+         "   and r.sequencial_regiao_venda = 90001 and r.vendido = 10",
+         "1"},
+        {"demo_gerente", "the recount of one product",
+         "call pkg_disponibilidade_produto.set_vendido_pedidos_produto(901, '2030-01-15', 90001, 0, 0, "
+         "99001);"
+         "select * from vorta_ven.disponibilidade_setor"
+         " where id_disponibilidade_produto = 99101 and sequencial_setor_venda = 9002 and vendido = 7",
+         "1"},
+        {"demo_vendedor", "a region quota through the breakdown routine, its sold units counted",
+         "call pkg_cota_estoque_comercial.atualiza_regiao(99001, 90001, 90001, 9, 901, '2030-01-15');"
+         "select * from vorta_ven.disponibilidade_regiao where id_disponibilidade_regiao = 99201 and vendido "
+         "= 10",
+         "1"},
+    };
+    expectOutcomes(db, probes);
+}
+
+// Reads are limited like writes: what belongs to a company the login may not work with is not
+// there for it. demo_vendedor works with 901, not with 902; demo_visitante with demo company 1
+// and 901, whose regions lie in every sector but 3.
+TEST_F(RowRights, ALoginReadsOrdersCustomersRegionsAndCampaignsOfItsCompaniesOnly) {
+    admin.exec("insert into vorta_ven.cliente (codigo_cliente, nome) values (99901, 'Cliente da 902')");
+    admin.exec("update vorta_ven.pedido set codigo_cliente = 99901 where numero_pedido = 9900007");
+    admin.exec("insert into vorta_ven.campanha_fifo_item (id_campanha_fifo, sequencial_produto, "
+               "quantidade_disponivel) values (9902, 90001, 10)");
+    const struct {
+        const char* what;
+        const char* select;
+    } reads[] = {
+        {"its orders", "select * from vorta_ven.pedido where codigo_empresa = 902"},
+        {"their items", "select * from vorta_ven.pedido_item where numero_pedido = 9900007"},
+        {"their customer", "select * from vorta_ven.cliente where codigo_cliente = 99901"},
+        {"its parameters", "select * from vorta_ven.parametros where codigo_empresa = 902"},
+        {"its regions", "select * from vorta_fin.regiao_venda where codigo_empresa = 902"},
+        {"its campaigns", "select * from vorta_ven.campanha_fifo where codigo_empresa = 902"},
+        {"their items", "select * from vorta_ven.campanha_fifo_item where id_campanha_fifo = 9902"},
+        {"its sold units", "select * from pkg_disponibilidade_produto.estoque_disp_pedidos_carteira("
+                           "902, '2030-01-15', 90001, 0, 0) v where v = 3000"},
+    };
+    std::vector<Probe> probes;
+    for (const auto& read : reads) {
+        probes.push_back({"demo_gerente", read.what, read.select, "1"});
+        probes.push_back({"demo_vendedor", read.what, read.select, "0"});
+    }
+    const Probe others[] = {
+        {"demo_vendedor", "a sector with a region of its companies",
+         "select * from vorta_fin.setor_venda where sequencial_setor_venda = 3", "1"},
+        {"demo_visitante", "a sector without a region of its companies",
+         "select * from vorta_fin.setor_venda where sequencial_setor_venda = 3", "0"},
+        {"demo_vendedor", "employees", "select * from vorta_rh.funcionario", "1"},
+        {"demo_vendedor", "another login's regions",
+         "select * from vorta_fin.regiao_usuario where usuario = 'demo_gerente'", "0"},
+        {"demo_vendedor", "its own regions",
+         "select * from vorta_fin.regiao_usuario where usuario = 'demo_vendedor'", "6"},
+        {"demo_vendedor", "products, shared by every company",
+         "select * from vorta_ven.produto where sequencial_produto = 90001", "1"},
+    };
+    probes.insert(probes.end(), std::begin(others), std::end(others));
     expectOutcomes(db, probes);
 }
 

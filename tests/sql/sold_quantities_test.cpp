@@ -81,7 +81,7 @@ TEST_F(SoldQuantities, CommittedUnitsCountOpenOrdersOfTheCompanyDateProductAndRe
         {"901", "2030-01-15", "90002", "0", "0", "4", "another product"},
         {"901", "2030-01-15", "90003", "0", "0", "0", "a product without orders"},
         {"901", "2030-01-16", "90001", "0", "0", "1000", "another date"},
-        {"902", "2030-01-15", "90001", "0", "0", "3000", "another company"},
+        {"902", "2030-01-15", "90001", "0", "0", "0", "another company, which the login may not work with"},
         {"901", "15/01/2030", "90001", "0", "0", "22", "a date typed day first"},
         {"901", "2030-01-15 00:00:00", "90001", "0", "0", "22", "a date-time"},
     };
