@@ -151,8 +151,6 @@ DayState QuotaDay::open() {
     vDataCota = QDateTime(ownDate ? date : DataServidor(connection_).date(), QTime(0, 0));
 
     Q_VerificaCotaPosterior.close();
-    Q_VerificaCotaPosterior.param(QStringLiteral("codigo_empresa")).setFloat(company());
-    Q_VerificaCotaPosterior.param(QStringLiteral("data")).setDate(date);
     Q_VerificaCotaPosterior.param(QStringLiteral("id_disponibilidade_venda")).setFloat(dayId());
     Q_VerificaCotaPosterior.open();
     // A campaign day is never locked by the test, and is read-only all the same.

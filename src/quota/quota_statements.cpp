@@ -113,27 +113,8 @@ QStringList companyParameters() {
 }
 
 QStringList dayLockTest() {
-    return {
-        "select * from (",
-        "select max(dv.data) maior_data",
-        "  from vorta_ven.disponibilidade_venda dv, vorta_ven.parametros p",
-        " where dv.codigo_empresa = :codigo_empresa",
-        "   and dv.data > :data",
-        "   and p.codigo_empresa = dv.codigo_empresa",
-        "   and dv.id_campanha_fifo is null",
-        "   and p.tipo_validacao_cota <> 'D'",
-        "union all",
-        "select max(dv.data)",
-        "  from vorta_ven.disponibilidade_venda dv, vorta_ven.parametros p",
-        " where dv.codigo_empresa = :codigo_empresa",
-        "   and dv.data < CAST(statement_timestamp() AS DATE)",
-        "   and dv.id_disponibilidade_venda = :id_disponibilidade_venda",
-        "   and p.codigo_empresa = dv.codigo_empresa",
-        "   and dv.id_campanha_fifo is null",
-        "   and p.tipo_validacao_cota = 'D'",
-        ") tmp",
-        "where maior_data is not null",
-    };
+    // The server judges by its own date and zone, as its row triggers do.
+    return {"select 1 bloqueado where pkg_cota_estoque_comercial.dia_bloqueado(:id_disponibilidade_venda)"};
 }
 
 QStringList activeProductLines() {

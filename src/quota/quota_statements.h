@@ -30,9 +30,9 @@ QStringList latestOrdinaryDay();
 // The company's segmentation mode and validation type (codigo_empresa).
 QStringList companyParameters();
 
-// One row when a quota day can no longer change (codigo_empresa, data,
-// id_disponibilidade_venda): a later ordinary day exists (validation type other than 'D'),
-// or the day is before the server's current day (type 'D').
+// One row when a quota day can no longer change (id_disponibilidade_venda): a later ordinary
+// day exists (validation type other than 'D'), or the day is before the server's current day
+// (type 'D'), as the server judges it.
 QStringList dayLockTest();
 
 // The active product lines.

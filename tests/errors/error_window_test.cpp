@@ -67,7 +67,7 @@ TEST_F(ErrorWindow, ShowsTheDatabasesTextAndCopiesBothTexts) {
     failInAHandler(
         "insert into vorta_ven.disponibilidade_venda (id_disponibilidade_venda, codigo_empresa, data) "
         "select 900001, codigo_empresa, data from vorta_ven.disponibilidade_venda "
-        "where id_campanha_fifo is null limit 1");
+        "where id_campanha_fifo is null and codigo_empresa = 1 and data = current_date");
     EXPECT_EQ(shown, "Já existe uma cota para esta empresa nesta data.");
     const QString technical = library.F_Erro->sMensagemTecnica;
     EXPECT_TRUE(technical.contains("uq_disponibilidade_venda_dia")) << technical.toStdString();

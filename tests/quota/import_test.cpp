@@ -33,6 +33,9 @@ class ImportScreen : public testsupport::QuotaDaySession {
 protected:
     double number(const std::string& sql) { return testsupport::numberOf(host.scalar(sql)); }
 
+    // Sold units are the server's recount: the fixtures set them as the superuser.
+    testsupport::PgConnection admin = database.connect();
+
     // Runs action while the day is open in the detail window.
     void withDay(int company, double day, const std::function<void(Detail&)>& action) {
         inspectDay(company, day, action);
@@ -74,7 +77,7 @@ protected:
     void importProducts(const char* workbook) {
         const double day = dayOf(1, "data = current_date and id_campanha_fifo is null");
         // Product 1 has sold 20; the other products imported have sold nothing.
-        host.exec("update vorta_ven.disponibilidade_produto"
+        admin.exec("update vorta_ven.disponibilidade_produto"
                   " set quantidade_venda = case sequencial_produto when 1 then 20 when 6 then 30 else 0 end,"
                   "     peso_venda = case sequencial_produto when 1 then 4 else 0 end"
                   " where sequencial_produto in (1, 2, 3, 6, 37) and id_disponibilidade_venda = " +
@@ -152,7 +155,7 @@ TEST_F(ImportScreen, AnsweringNoWritesNothing) {
     const double day = dayOf(1, "data = current_date and id_campanha_fifo is null");
     const double before = productQuota(day, 2);
     // A sold figure no order gives: any recount from the orders would change it.
-    host.exec("update vorta_ven.disponibilidade_produto set quantidade_venda = 12345"
+    admin.exec("update vorta_ven.disponibilidade_produto set quantidade_venda = 12345"
               " where sequencial_produto = 2 and id_disponibilidade_venda = " +
               id(day));
     withDay(1, day, [&](Detail& detail) {
