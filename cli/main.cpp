@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -40,11 +41,15 @@ int main(int argc, char** argv) {
         if (failure.status() == cli::kBadCommandLine)
             std::fputs("Veja cota-quota --help.\n", stderr);
         return failure.status();
+    } catch (const std::bad_alloc&) {
+        // Before the database was asked to write anything, or with its transaction rolled back.
+        printError("sem memória para concluir o trabalho; nada foi gravado");
+        return cli::kOutOfMemory;
     } catch (const db::DatabaseError& error) {
-        printError(QString::fromUtf8(error.what()).trimmed().toStdString());
+        printError(cli::primaryLine(error.what()));
         return cli::kRefused;
     } catch (const std::exception& error) {
-        printError(error.what());
+        printError(cli::primaryLine(error.what()));
         return cli::kRefused;
     }
     return cli::kDone;
