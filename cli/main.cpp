@@ -37,9 +37,9 @@ int main(int argc, char** argv) {
             return cli::runCopy(line);
         }
     } catch (const cli::Failure& failure) {
-        printError(failure.what());
-        if (failure.status() == cli::kBadCommandLine)
-            std::fputs("Veja cota-quota --help.\n", stderr);
+        printError(failure.status() == cli::kBadCommandLine
+                       ? std::string(failure.what()) + " (veja cota-quota --help)"
+                       : std::string(failure.what()));
         return failure.status();
     } catch (const std::bad_alloc&) {
         // Before the database was asked to write anything, or with its transaction rolled back.
