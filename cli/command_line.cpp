@@ -193,7 +193,8 @@ QString helpText() {
         "  --data AAAA-MM-DD Data do dia de cota.\n"
         "  --help, -h        Mostra este texto.\n"
         "\n"
-        "Uma barra de progresso aparece na saída de erro quando ela é um terminal.\n"
+        "Uma barra de progresso aparece na saída de erro quando ela é um terminal; cada erro é uma\n"
+        "linha nela, \"cota-quota: ...\".\n"
         "\n"
         "Situação de saída:\n"
         "  0  feito (importação gravada, avisos permitidos; com --validar: nada recusado)\n"
@@ -203,7 +204,8 @@ QString helpText() {
         "  3  a planilha tem quantidades recusadas: nada foi gravado\n"
         "  4  recusado pelo banco de dados, pelos direitos do usuário ou pela situação do dia (dia\n"
         "     inexistente, bloqueado ou de campanha; usuário sem direito de alteração ou sem acesso à\n"
-        "     empresa): nada foi gravado\n");
+        "     empresa): nada foi gravado\n"
+        "  5  faltou memória: nada foi gravado\n");
 }
 
 } // namespace cli

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 namespace cli {
 
@@ -73,6 +74,8 @@ ExitStatus runCopy(const CommandLine& line) {
     }
     try {
         engine.writePlan(plan);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& error) {
         print(summaryOf(plan, QStringLiteral("nada gravado")));
         throw Failure(kRefused, "a gravação foi recusada: " + session.errorText(error).toStdString());

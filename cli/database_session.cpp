@@ -9,7 +9,7 @@ namespace cli {
 namespace {
 
 QString trimmedMessage(const char* text) {
-    return QString::fromUtf8(text).trimmed();
+    return QString::fromStdString(primaryLine(text));
 }
 
 QVariant scalar(db::Connection& connection, const QString& statement, const QVariant& company = {}) {
@@ -65,15 +65,36 @@ QString DatabaseSession::errorText(const std::exception& error) {
     if (!dynamic_cast<const db::DatabaseError*>(&error))
         return raw;
     try {
+        // The server's text looks up the primary line alone, as libpq separates it; its
+        // CONTEXT lines name routines, not what the user can do.
         db::Query text(connection_);
         text.setSql(QStringLiteral("select pkg_erro.mensagem_erro(:ERRO)"));
         text.param(QStringLiteral("ERRO")).setText(raw);
         text.open();
-        const QString plain = text.isEmpty() ? QString() : text.valueAt(0, 0).toString().trimmed();
-        return plain.isEmpty() ? raw : plain;
+        const QString plain = text.isEmpty() ? QString() : text.valueAt(0, 0).toString();
+        return plain.trimmed().isEmpty() ? raw : QString::fromStdString(primaryLine(plain.toStdString()));
     } catch (const std::exception&) {
         return raw;
     }
+}
+
+std::string primaryLine(const std::string& message) {
+    std::string_view line(message);
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!line.empty() && blank(line.front()))
+        line.remove_prefix(1);
+    line = line.substr(0, line.find('\n'));
+    for (const std::string_view severity : {"ERROR:", "ERRO:", "FATAL:", "PANIC:", "PÂNICO:"}) {
+        if (line.starts_with(severity)) {
+            line.remove_prefix(severity.size());
+            break;
+        }
+    }
+    while (!line.empty() && blank(line.front()))
+        line.remove_prefix(1);
+    while (!line.empty() && blank(line.back()))
+        line.remove_suffix(1);
+    return std::string(line);
 }
 
 } // namespace cli

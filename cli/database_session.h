@@ -12,8 +12,9 @@ namespace cli {
 // connection string or service name (or, when it is empty, from the standard libpq sources:
 // PG* variables, PGSERVICE, ~/.pgpass), the application role enabled, the session's date
 // style set and the company made current. The quota engine runs on it through connection().
-// Any refusal throws Failure with kRefused; its text is libpq's or the server's, which never
-// repeats a password.
+// Any refusal throws Failure with kRefused; its text is the first line of libpq's or the
+// server's (the primary message, without DETAIL or CONTEXT lines), which never repeats a
+// password.
 class DatabaseSession {
 public:
     DatabaseSession(const QString& conninfo, int company);
@@ -27,7 +28,7 @@ public:
     QString login();
     // Whether the login lacks the update right that writing quotas needs.
     bool lacksUpdateRight();
-    // The server's plain Portuguese text for an error it raised.
+    // The server's plain Portuguese text for an error it raised, one line.
     QString errorText(const std::exception& error);
 
 private:

@@ -15,7 +15,13 @@ enum ExitStatus : int {
     kRowsRefused = 3,
     // The database, the login's rights or the day's state refused the work: nothing was written.
     kRefused = 4,
+    // The program ran out of memory: nothing was written.
+    kOutOfMemory = 5,
 };
+
+// The first line of a message, without the severity a server's error starts with ("ERROR:  ",
+// "ERRO:  ", "FATAL:  "): the primary message alone, never its DETAIL, HINT or CONTEXT lines.
+std::string primaryLine(const std::string& message);
 
 // Ends the command with a status and one line for standard error.
 class Failure : public std::runtime_error {

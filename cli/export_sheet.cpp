@@ -84,8 +84,14 @@ void writeWorkbook(const QString& file, const std::vector<ExportedSheet>& sheets
             writeRows(*writer, sheets[i], fields[i]);
         }
         writer->finish();
+    } catch (const spreadsheet::WriteError&) {
+        // The writers' own texts are in English and name the file again.
+        cannotWrite(file, QStringLiteral("não foi possível gravar o arquivo (a pasta não existe, falta "
+                                         "permissão de escrita ou o disco está cheio)"));
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& error) {
-        cannotWrite(file, QString::fromUtf8(error.what()));
+        cannotWrite(file, QString::fromStdString(primaryLine(error.what())));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "terminal_progress.h"
 
 #include <cstdio>
+#include <new>
 
 namespace cli {
 
@@ -35,7 +36,11 @@ ExitStatus runImport(const CommandLine& line) {
     try {
         check = engine.checkWorkbook(line.file);
     } catch (const spreadsheet::WorkbookError& error) {
-        throw Failure(kWorkbookFault, line.file.toStdString() + ": " + error.what());
+        // The reader names the file it opened; a reading rule's fault does not.
+        const std::string message = error.what();
+        throw Failure(kWorkbookFault, message.find(line.file.toStdString()) != std::string::npos
+                                          ? message
+                                          : line.file.toStdString() + ": " + message);
     } catch (const quota::UnknownMode& error) {
         throw Failure(kRefused, error.what());
     }
@@ -56,6 +61,10 @@ ExitStatus runImport(const CommandLine& line) {
     }
     try {
         engine.writeImport(check, {});
+    } catch (const std::bad_alloc&) {
+        progress.clear();
+        print(summaryLine(check, ImportEnd::Failed));
+        throw;
     } catch (const std::exception& error) {
         // The import's transaction was rolled back: the day is as it was.
         progress.clear();

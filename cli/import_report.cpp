@@ -16,7 +16,8 @@ QString reportLines(const quota::ImportCheck& check) {
     using quota::ImportVerdict;
     QString lines;
     for (const quota::ImportEntry& entry : check.entries) {
-        if (entry.verdict == ImportVerdict::Accepted)
+        // A repeated product is told once, on its first row, with the count of its rows.
+        if (entry.verdict == ImportVerdict::Accepted || entry.repeatOf != 0)
             continue;
         const QString kind =
             entry.verdict == ImportVerdict::Refused ? QStringLiteral("recusada") : QStringLiteral("aviso");

@@ -17,7 +17,8 @@ enum class ImportEnd {
 };
 
 // "row<TAB>cell<TAB>reason" lines, each ended by a line break; the reason starts with
-// "recusada: " or "aviso: ". Tabs and line breaks inside a reason become blanks.
+// "recusada: " or "aviso: ". Tabs and line breaks inside a reason become blanks. The rows of a
+// product the workbook repeats are one line, on the first of them.
 QString reportLines(const quota::ImportCheck& check);
 
 // "<outcome>; aceitas: N, com aviso: N, recusadas: N." where the accepted include the warned.

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -36,15 +37,19 @@ int main(int argc, char** argv) {
             return cli::runCopy(line);
         }
     } catch (const cli::Failure& failure) {
-        printError(failure.what());
-        if (failure.status() == cli::kBadCommandLine)
-            std::fputs("Veja cota-quota --help.\n", stderr);
+        printError(failure.status() == cli::kBadCommandLine
+                       ? std::string(failure.what()) + " (veja cota-quota --help)"
+                       : std::string(failure.what()));
         return failure.status();
+    } catch (const std::bad_alloc&) {
+        // Before the database was asked to write anything, or with its transaction rolled back.
+        printError("sem memória para concluir o trabalho; nada foi gravado");
+        return cli::kOutOfMemory;
     } catch (const db::DatabaseError& error) {
-        printError(QString::fromUtf8(error.what()).trimmed().toStdString());
+        printError(cli::primaryLine(error.what()));
         return cli::kRefused;
     } catch (const std::exception& error) {
-        printError(error.what());
+        printError(cli::primaryLine(error.what()));
         return cli::kRefused;
     }
     return cli::kDone;

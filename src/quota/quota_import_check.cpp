@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 
 namespace quota {
 
@@ -23,12 +24,25 @@ void refuse(ImportEntry& entry, const QString& reason) {
     entry.reason = reason;
 }
 
-// The quantity's own faults: not a number, below 0.
+// The largest figures the quota columns hold: their display formats, "###,###,##0" for
+// quantities and "###,###,##0.000" for weights, show nine whole digits.
+constexpr double kLargestQuantity = 999'999'999;
+constexpr double kLargestWeight = 999'999'999.999;
+
+// The row's own faults: a quantity that is not a number, below 0, beyond what the column
+// holds or not a whole number of units (the product table keeps no unit, so no product is
+// sold in fractions), or a weight beyond its column.
 void checkQuantity(ImportEntry& entry, bool isNumber) {
     if (!isNumber)
         refuse(entry, text("não é um número"));
     else if (entry.quantity < 0)
         refuse(entry, text("quantidade negativa"));
+    else if (entry.quantity > kLargestQuantity)
+        refuse(entry, text("quantidade acima de 999.999.999, a maior cota"));
+    else if (entry.quantity != std::floor(entry.quantity))
+        refuse(entry, text("quantidade fracionada: as cotas são em unidades inteiras"));
+    else if (std::abs(entry.weight) > kLargestWeight)
+        refuse(entry, text("peso acima de 999.999.999,999, o maior peso de uma cota"));
 }
 
 QString cellText(const spreadsheet::Worksheet& sheet, spreadsheet::CellAddress address,
@@ -156,22 +170,46 @@ std::vector<ImportEntry> sectorEntries(const spreadsheet::Worksheet& sheet,
 
 void refuseRepeats(std::vector<ImportEntry>& entries) {
     // A product (with its region or sector) written twice: which one the user meant is not
-    // for the import to guess.
-    QHash<QString, QList<int>> rowsOfKey;
+    // for the import to guess. One reason per key, naming its rows when they are few and
+    // counting them with the first few named otherwise: a code on thousands of rows must not
+    // make each row's reason list them all.
+    constexpr int kRowsNamed = 3;
+    struct Repeats {
+        int count = 0;
+        QStringList firstRows;
+        QString reason;
+        // The row of the first entry refused for the repeat, which tells it for all.
+        int toldOn = 0;
+    };
+    QHash<QString, Repeats> repeatsOfKey;
     const auto keyOf = [](const ImportEntry& entry) {
         return QString::number(entry.codeNumber, 'f', 0) + u'/' + QString::number(entry.part, 'f', 0);
     };
-    for (const ImportEntry& entry : entries)
-        if (!entry.code.isEmpty())
-            rowsOfKey[keyOf(entry)].append(entry.row);
-    for (ImportEntry& entry : entries) {
-        const QList<int>& rows = rowsOfKey.value(keyOf(entry));
-        if (entry.code.isEmpty() || rows.size() < 2)
+    for (const ImportEntry& entry : entries) {
+        if (entry.code.isEmpty())
             continue;
-        QStringList numbers;
-        for (const int row : rows)
-            numbers.append(QString::number(row));
-        refuse(entry, text("repetido na planilha (linhas %1)").arg(numbers.join(QStringLiteral(", "))));
+        Repeats& repeats = repeatsOfKey[keyOf(entry)];
+        if (++repeats.count <= kRowsNamed)
+            repeats.firstRows.append(QString::number(entry.row));
+    }
+    for (Repeats& repeats : repeatsOfKey) {
+        const QString rows = repeats.firstRows.join(QStringLiteral(", "));
+        if (repeats.count > kRowsNamed)
+            repeats.reason = text("repetido na planilha (%1 linhas: %2, ...)").arg(repeats.count).arg(rows);
+        else if (repeats.count > 1)
+            repeats.reason = text("repetido na planilha (linhas %1)").arg(rows);
+    }
+    for (ImportEntry& entry : entries) {
+        if (entry.code.isEmpty())
+            continue;
+        Repeats& repeats = repeatsOfKey[keyOf(entry)];
+        if (repeats.count < 2 || entry.verdict == ImportVerdict::Refused)
+            continue;
+        refuse(entry, repeats.reason);
+        if (repeats.toldOn == 0)
+            repeats.toldOn = entry.row;
+        else
+            entry.repeatOf = repeats.toldOn;
     }
 }
 

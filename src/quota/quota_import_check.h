@@ -41,6 +41,10 @@ struct ImportEntry {
     // A region row's weight figure that is no number, by its cell: the entry cannot be listed
     // as below what is sold.
     QString weightFault;
+    // For an entry refused as a repeat of its product (and region or sector), the row of the
+    // first entry refused for it, whose reason counts and names the repeats; 0 for any other.
+    // A report may tell the repeats once, on that first row.
+    int repeatOf = 0;
 };
 
 // A quota stored on the day that confirming the import clears: the breakdown layouts rebuild

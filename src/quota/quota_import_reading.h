@@ -20,7 +20,8 @@ std::vector<ImportEntry> regionEntries(const spreadsheet::Worksheet& sheet,
 std::vector<ImportEntry> sectorEntries(const spreadsheet::Worksheet& sheet,
                                        const std::function<bool(double)>& isVisible,
                                        const spreadsheet::NumberFormat& format);
-// Refuses every entry whose product (and region or sector) the workbook holds more than once.
+// Refuses every entry whose product (and region or sector) the workbook holds more than once,
+// with one reason per product that counts its rows and names the first few.
 void refuseRepeats(std::vector<ImportEntry>& entries);
 
 } // namespace quota

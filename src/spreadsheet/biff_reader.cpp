@@ -1,5 +1,7 @@
 #include "spreadsheet/biff_reader.h"
 
+#include "spreadsheet/sheet_cells.h"
+
 #include <bit>
 #include <cmath>
 #include <optional>
@@ -217,9 +219,13 @@ std::vector<std::string> sharedStrings(Bytes sst, std::vector<Bytes> continuatio
     const std::uint32_t declared = le32(sst, 4);
     ContinuedReader reader(std::move(continuations));
     std::vector<std::string> strings;
-    // The declared count bounds the loop, the data bounds the memory.
-    for (std::uint32_t i = 0; i < declared && !reader.atEnd(); ++i)
+    TextBudget budget;
+    // The declared count bounds the loop, the data and the reading limits bound the memory.
+    for (std::uint32_t i = 0; i < declared && !reader.atEnd(); ++i) {
+        checkSharedStringCount(strings.size() + 1);
         strings.push_back(reader.unicodeString(true));
+        budget.spend(strings.back().size());
+    }
     return strings;
 }
 
@@ -260,11 +266,11 @@ public:
             else if (depth == 1)
                 readCell(record);
         }
-        return Worksheet(std::move(cells_));
+        return Worksheet(cells_.take());
     }
 
 private:
-    void add(CellAddress address, CellValue value) { cells_.push_back({address, std::move(value)}); }
+    void add(CellAddress address, CellValue value) { cells_.add(address, std::move(value)); }
 
     void readCell(const Record& record) {
         const Bytes data = record.data;
@@ -273,7 +279,7 @@ private:
             const std::uint32_t index = le32(data, 6);
             if (index >= sharedStrings_.size())
                 damaged("texto compartilhado inexistente");
-            add(cellAddress(data), sharedStrings_[index]);
+            cells_.addText(cellAddress(data), sharedStrings_[index]);
             break;
         }
         case kLabel:
@@ -344,7 +350,7 @@ private:
 
     RecordCursor cursor_;
     const std::vector<std::string>& sharedStrings_;
-    std::vector<Worksheet::Cell> cells_;
+    SheetCells cells_;
     std::optional<CellAddress> pendingStringFormula_;
 };
 

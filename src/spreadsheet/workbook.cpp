@@ -2,6 +2,7 @@
 
 #include "spreadsheet/biff_reader.h"
 #include "spreadsheet/compound_file_reader.h"
+#include "spreadsheet/reading_limits.h"
 #include "spreadsheet/xlsx_reader.h"
 
 #include <algorithm>
@@ -14,16 +15,28 @@ namespace spreadsheet {
 namespace {
 
 constexpr std::array<unsigned char, 4> kZipSignature{'P', 'K', 3, 4};
-// Larger than any workbook the imports are meant for; a bigger file is refused before it is read.
-constexpr std::uintmax_t kMaximumFileSize = std::uintmax_t{1} << 30;
+// The system's own words for why a file cannot be opened: the library's are in English.
+std::string openFault(const std::error_code& error) {
+    if (error == std::errc::no_such_file_or_directory)
+        return "o arquivo não existe";
+    if (error == std::errc::permission_denied)
+        return "sem permissão para ler o arquivo";
+    if (error == std::errc::is_a_directory)
+        return "o caminho é uma pasta, não um arquivo";
+    return "não foi possível abrir o arquivo (erro " + std::to_string(error.value()) + ")";
+}
 
+// A bigger file is refused before it is read: see reading_limits.h.
 std::vector<unsigned char> fileBytes(const std::filesystem::path& file) {
     std::error_code error;
+    if (std::filesystem::is_directory(file, error))
+        throw WorkbookError(openFault(std::make_error_code(std::errc::is_a_directory)));
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (error)
-        throw WorkbookError("não foi possível abrir o arquivo: " + error.message());
-    if (size > kMaximumFileSize)
-        throw WorkbookError("o arquivo é grande demais para uma planilha");
+        throw WorkbookError(openFault(error));
+    if (size > limits::kFileBytes)
+        throw WorkbookError("o arquivo tem mais de " + std::to_string(limits::kFileBytes >> 20) +
+                            " MB, mais do que uma planilha de cotas comporta");
     std::ifstream stream(file, std::ios::binary);
     std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
     if (!stream ||

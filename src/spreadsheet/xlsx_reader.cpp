@@ -1,5 +1,6 @@
 #include "spreadsheet/xlsx_reader.h"
 
+#include "spreadsheet/sheet_cells.h"
 #include "spreadsheet/xml_part.h"
 
 #include <charconv>
@@ -103,7 +104,8 @@ public:
     std::vector<std::string> sheetIds;
 };
 
-// Shared strings in one buffer: a table of many short strings costs little beyond its text.
+// Shared strings in one buffer: a table of many short strings costs little beyond its text,
+// which the reading limits bound.
 class SharedStrings : public XmlHandler {
 public:
     std::string_view at(std::size_t index) const {
@@ -125,15 +127,20 @@ public:
             --phoneticDepth_;
         else if (name == "t")
             inText_ = false;
-        else if (name == "si")
+        else if (name == "si") {
+            checkSharedStringCount(ends_.size() + 1);
             ends_.push_back(text_.size());
+        }
     }
     void characters(std::string_view text) override {
-        if (inText_)
-            text_ += text;
+        if (!inText_)
+            return;
+        budget_.spend(text.size());
+        text_ += text;
     }
 
 private:
+    TextBudget budget_;
     std::string text_;
     std::vector<std::size_t> ends_;
     int phoneticDepth_ = 0;
@@ -194,7 +201,7 @@ public:
             value_ += text;
     }
 
-    std::vector<Worksheet::Cell> cells;
+    SheetCells cells;
 
 private:
     static int parseRowNumber(std::string_view text) {
@@ -236,25 +243,17 @@ private:
         const CellAddress address{row_, column_};
         if (type_ == "s") {
             if (!value_.empty())
-                add(address).emplace<std::string>(sharedStrings_.at(parseIndex(value_)));
+                cells.addText(address, sharedStrings_.at(parseIndex(value_)));
         } else if (type_ == "str" || type_ == "inlineStr" || type_ == "d") {
-            add(address).emplace<std::string>(value_);
+            cells.addText(address, value_);
         } else if (type_ == "b") {
             if (!value_.empty())
-                add(address).emplace<bool>(parseDouble(value_, address) != 0);
+                cells.add(address, parseDouble(value_, address) != 0);
         } else if (type_ == "e") {
-            add(address).emplace<CellError>(CellError{value_});
+            cells.add(address, CellError{value_});
         } else if (!value_.empty()) {
-            const double number = parseDouble(value_, address);
-            add(address).emplace<double>(number);
+            cells.add(address, parseDouble(value_, address));
         }
-    }
-
-    // A new cell at the address; the caller sets its value in place.
-    CellValue& add(CellAddress address) {
-        Worksheet::Cell& cell = cells.emplace_back();
-        cell.address = address;
-        return cell.value;
     }
 
     const SharedStrings& sharedStrings_;
@@ -310,7 +309,7 @@ Worksheet readXlsxFirstWorksheet(Bytes zipBytes) {
 
     SheetHandler sheet(sharedStrings);
     parseXmlPart(archive, firstWorksheet->target, sheet);
-    return Worksheet(std::move(sheet.cells));
+    return Worksheet(sheet.cells.take());
 }
 
 } // namespace spreadsheet

@@ -1,5 +1,8 @@
 #include "spreadsheet/xlsx_sheet_writer.h"
 
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 namespace spreadsheet {
@@ -16,6 +19,34 @@ public:
 
 private:
     locale_t previous_;
+};
+
+// Sends the process's standard error to /dev/null for its lifetime: libxlsxwriter prints its
+// own "[ERROR] ..." lines there, with no option to stop it, and the caller reports the same
+// failure in its own words.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int nothing = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && nothing >= 0)
+            ::dup2(nothing, STDERR_FILENO);
+        if (nothing >= 0)
+            ::close(nothing);
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
 };
 
 void check(lxw_error error) {
@@ -41,6 +72,7 @@ XlsxSheetWriter::XlsxSheetWriter(const std::filesystem::path& file, const std::s
         throw WriteError("cannot set up the number locale for " + file.string());
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
+    const QuietStandardError quiet;
     workbook_.reset(workbook_new_opt(file.c_str(), &options));
     if (!workbook_)
         throw WriteError("cannot create the workbook " + file.string());
@@ -54,6 +86,7 @@ void XlsxSheetWriter::beginSheet(const std::string& name) {
 void XlsxSheetWriter::addWorksheet(const std::string& name) {
     // In constant-memory mode each worksheet keeps its rows in a temporary file of its own
     // until the workbook is closed.
+    const QuietStandardError quiet;
     lxw_worksheet* sheet = workbook_add_worksheet(workbook_.get(), name.c_str());
     if (!sheet)
         throw WriteError("cannot create the worksheet \"" + name + "\" of " + file_.string());
@@ -84,7 +117,11 @@ void XlsxSheetWriter::writeRow(int row, std::span<const OutputCell> cells) {
 void XlsxSheetWriter::writeFile() {
     const ThreadLocale numbers(cNumbers_.get());
     // workbook_close frees the workbook whatever it returns.
-    const lxw_error error = workbook_close(workbook_.release());
+    lxw_error error = LXW_NO_ERROR;
+    {
+        const QuietStandardError quiet;
+        error = workbook_close(workbook_.release());
+    }
     check(error);
 }
 

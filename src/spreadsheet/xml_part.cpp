@@ -1,5 +1,6 @@
 #include "spreadsheet/xml_part.h"
 
+#include "spreadsheet/reading_limits.h"
 #include "spreadsheet/xml_scanner.h"
 
 #include <cstring>
@@ -15,8 +16,6 @@ namespace {
 // Namespaces are not processed (that costs expat a good part of its time): a name's prefix is
 // dropped instead, and namespace declarations are not attributes.
 constexpr char kPrefixSeparator = ':';
-// The largest part inflated; a larger one is taken for a decompression bomb.
-constexpr std::uint64_t kMaximumPartSize = std::uint64_t{1} << 30;
 
 std::string_view localName(const char* name) {
     const char* separator = std::strchr(name, kPrefixSeparator);
@@ -99,7 +98,7 @@ std::optional<std::string_view> XmlAttributes::find(std::string_view name) const
 }
 
 void parseXmlPart(const ZipArchive& archive, std::string_view partName, XmlHandler& handler) {
-    const std::string document = archive.read(partName, kMaximumPartSize);
+    const std::string document = archive.read(partName, limits::kPartBytes);
     if (isScannableXml(document))
         scanXml(document, partName, handler);
     else

@@ -30,7 +30,8 @@ protected:
     ~XmlHandler() = default;
 };
 
-// Inflates one XML part of the archive and parses it through the handler: UTF-8 parts (all that
+// Inflates one XML part of the archive, refused beyond limits::kPartBytes (a part of a few
+// megabytes may inflate to gigabytes), and parses it through the handler: UTF-8 parts (all that
 // Excel and the usual writers produce) by this library's own scanner, which a worksheet of
 // megabytes of small cells needs for speed, others by expat. Documents with a DTD are refused:
 // workbook parts never have one, and entities are a way to make a small part expand without

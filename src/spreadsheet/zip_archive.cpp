@@ -81,7 +81,9 @@ std::string ZipArchive::read(std::string_view name, std::uint64_t maximumSize) c
         if (count == 0)
             return content;
         if (content.size() + static_cast<std::uint64_t>(count) > maximumSize)
-            throw WorkbookError("a parte " + std::string(name) + " da planilha é grande demais");
+            throw WorkbookError("a planilha tem a parte " + std::string(name) + " com mais de " +
+                                std::to_string(maximumSize >> 20) +
+                                " MB descompactada, mais do que uma planilha de cotas comporta");
         content.append(buffer.data(), static_cast<std::size_t>(count));
     }
 }

@@ -2,6 +2,7 @@
 // is read or written.
 #include "cota_quota_run.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <tuple>
 
@@ -18,7 +19,7 @@ TEST(CommandLine, HelpDocumentsTheCommandsAndTheExitStatuses) {
              {"cota-quota importar [--conninfo TEXTO] --empresa N --data AAAA-MM-DD [--validar] ARQUIVO",
               "cota-quota exportar [--conninfo TEXTO] --empresa N --data AAAA-MM-DD",
               "cota-quota copiar [--conninfo TEXTO] --empresa N --de AAAA-MM-DD --data AAAA-MM-DD",
-              "linha<TAB>célula<TAB>motivo", "\n  3  ", "\n  4  "})
+              "linha<TAB>célula<TAB>motivo", "\n  3  ", "\n  4  ", "\n  5  "})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         EXPECT_EQ(run.err, "");
     }
@@ -74,6 +75,8 @@ TEST(CommandLine, AnUnusableCommandLineExitsWithOne) {
         const QuotaRun run = runCotaQuota(arguments);
         EXPECT_EQ(run.status, 1) << arguments.join(u' ').toStdString();
         EXPECT_NE(run.err.find("cota-quota: " + message), std::string::npos) << run.err;
+        EXPECT_TRUE(run.err.ends_with(" (veja cota-quota --help)\n")) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_EQ(run.out, "");
     }
 }

@@ -5,10 +5,11 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/resource.h>
 
 namespace testsupport {
 
-QuotaRun runCotaQuota(const QStringList& arguments, const QStringList& environment) {
+QuotaRun runCotaQuota(const QStringList& arguments, const QStringList& environment, std::size_t dataLimit) {
     QProcess process;
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
     for (const QString& name : variables.keys())
@@ -17,6 +18,11 @@ QuotaRun runCotaQuota(const QStringList& arguments, const QStringList& environme
     for (const QString& entry : environment)
         variables.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
     process.setProcessEnvironment(variables);
+    if (dataLimit > 0)
+        process.setChildProcessModifier([dataLimit] {
+            const rlimit data{dataLimit, dataLimit};
+            ::setrlimit(RLIMIT_DATA, &data);
+        });
     process.start(QStringLiteral(COTA_QUOTA_PROGRAM), arguments);
     if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) {
         ADD_FAILURE() << "cota-quota did not finish: " << process.errorString().toStdString();

@@ -19,8 +19,10 @@ struct QuotaRun {
 
 // Runs cota-quota with the arguments; `environment` entries ("NAME=value") are added to the
 // test's own environment, and PG* variables of the test run are removed first so that the
-// connection comes from --conninfo unless the entries give it.
-QuotaRun runCotaQuota(const QStringList& arguments, const QStringList& environment = {});
+// connection comes from --conninfo unless the entries give it. A `dataLimit` above 0 bounds
+// the program's heap (RLIMIT_DATA, in bytes), to make it run out of memory.
+QuotaRun runCotaQuota(const QStringList& arguments, const QStringList& environment = {},
+                      std::size_t dataLimit = 0);
 
 // The connection string option for a login on a test database.
 QStringList connectionOf(const TestDatabase& database, const std::string& login);

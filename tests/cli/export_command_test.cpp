@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -162,7 +163,11 @@ TEST(ExportFailure, AFileItCannotWriteExitsWithTwo) {
                      QStringList{QStringLiteral("--empresa"), QStringLiteral("1"), QStringLiteral("--data"),
                                  QDate::currentDate().toString(Qt::ISODate), file});
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("cota-quota: " + file.toStdString() + ": "), std::string::npos) << run.err;
+    // One line of the program's own, naming the file once: libxlsxwriter's own lines are kept off.
+    EXPECT_TRUE(run.err.starts_with("cota-quota: " + file.toStdString() + ": ")) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.err.find(file.toStdString(), run.err.find(file.toStdString()) + 1), std::string::npos)
+        << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(std::filesystem::exists(file.toStdString()));
 }

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <tuple>
@@ -273,6 +274,31 @@ TEST_F(Import, ACompanyWithoutAKnownModeExitsWithFourAndWritesNothing) {
     EXPECT_EQ(rowsOf(admin, day), before);
 }
 
+// The server's refusals are one line on standard error: a lock held by another session (its
+// CONTEXT lines left out) and a server that is not there (libpq's second line left out).
+TEST_F(Import, TheServersRefusalsAreOneLine) {
+    const std::string day = todayOf(admin, 1);
+    admin.exec("alter database " + database.name() + " set vorta.espera_gravacao = '200ms'");
+    PgConnection holder = database.connect();
+    holder.exec("begin");
+    holder.exec("select 1 from vorta_ven.disponibilidade_venda where id_disponibilidade_venda = " + day +
+                " for update");
+    const QString file = workbook(productRows(false));
+    const QuotaRun locked = runCotaQuota(importArguments("demo_gerente", 1, file));
+    holder.exec("rollback");
+    const QuotaRun noServer = runCotaQuota(
+        {QStringLiteral("importar"), QStringLiteral("--conninfo"),
+         QStringLiteral("host=") + folder.path() + QStringLiteral(" port=1"), QStringLiteral("--empresa"),
+         QStringLiteral("1"), QStringLiteral("--data"), QString::fromStdString(today()), file});
+    for (const QuotaRun& run : {locked, noServer}) {
+        EXPECT_EQ(run.status, 4) << run.err;
+        EXPECT_TRUE(run.err.starts_with("cota-quota: ")) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    EXPECT_NE(locked.err.find("Outro usuário está gravando"), std::string::npos) << locked.err;
+    EXPECT_NE(noServer.err.find("sem conexão com o banco de dados"), std::string::npos) << noServer.err;
+}
+
 TEST_F(Import, AServerErrorOnOneRowLeavesTheDayAsItWas) {
     const std::string day = todayOf(admin, 1);
     // The write of product 2 (the workbook's second row) is refused by the server.
@@ -286,6 +312,53 @@ TEST_F(Import, AServerErrorOnOneRowLeavesTheDayAsItWas) {
     EXPECT_NE(run.err.find("Produto 2 recusado."), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "Nada foi gravado, o banco de dados recusou a gravação; aceitas: 3, com aviso: 0, "
                        "recusadas: 0.\n");
+    EXPECT_EQ(rowsOf(admin, day), before);
+}
+
+// Figures no quota holds are refused on their rows: beyond the quantity column's nine digits
+// (a text "1e308" too), fractions (the product table keeps no unit that allows them), a
+// weight beyond its column; and a product on 20,000 rows is told once, counted.
+TEST_F(Import, FiguresNoQuotaHoldsAndRepeatedProductsAreRefusedOnTheirRows) {
+    const std::string day = todayOf(admin, 1);
+    const std::string before = rowsOf(admin, day);
+    QJsonArray rows = {QJsonArray{"Código", "Descrição", "Quantidade", "Peso"},
+                       QJsonArray{1001, "texto enorme", "1e308", 0},
+                       QJsonArray{1002, "fração", 12.5, 0},
+                       QJsonArray{1003, "fração pequena", 0.0001, 0},
+                       QJsonArray{1004, "dez dígitos", 1000000000, 0},
+                       QJsonArray{1005, "peso enorme", 10, 1e308},
+                       QJsonArray{1006, "a maior cota", 999999999, 0}};
+    constexpr int kRepeats = 20000;
+    for (int repeat = 0; repeat < kRepeats; ++repeat)
+        rows.append(QJsonArray{1007, "repetido", 1, 0});
+    const QuotaRun run = runCotaQuota(importArguments("demo_gerente", 1, workbook(rows)));
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_EQ(run.out, "2\tC2\trecusada: quantidade acima de 999.999.999, a maior cota\n"
+                       "3\tC3\trecusada: quantidade fracionada: as cotas são em unidades inteiras\n"
+                       "4\tC4\trecusada: quantidade fracionada: as cotas são em unidades inteiras\n"
+                       "5\tC5\trecusada: quantidade acima de 999.999.999, a maior cota\n"
+                       "6\tC6\trecusada: peso acima de 999.999.999,999, o maior peso de uma cota\n"
+                       "8\tC8\trecusada: repetido na planilha (" +
+                           std::to_string(kRepeats) +
+                           " linhas: 8, 9, 10, ...)\n"
+                           "Nada foi gravado; aceitas: 1, com aviso: 0, recusadas: " +
+                           std::to_string(kRepeats + 5) + ".\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(rowsOf(admin, day), before);
+}
+
+// Running out of memory is the program's own failure, never told as the database's refusal.
+TEST_F(Import, RunningOutOfMemoryIsNotADatabaseRefusal) {
+    const std::string day = todayOf(admin, 1);
+    const std::string before = rowsOf(admin, day);
+    // Rows without a product code: all the memory goes to reading their long descriptions.
+    QJsonArray rows = {QJsonArray{"Código", "Descrição", "Quantidade", "Peso"}};
+    for (int row = 0; row < 100000; ++row)
+        rows.append(QJsonArray{"x", QStringLiteral("%1 ").arg(row).repeated(40), 1, 0});
+    const QuotaRun run =
+        runCotaQuota(importArguments("demo_gerente", 1, workbook(rows)), {}, std::size_t{48} << 20);
+    EXPECT_EQ(run.status, 5) << run.err;
+    EXPECT_EQ(run.err, "cota-quota: sem memória para concluir o trabalho; nada foi gravado\n");
     EXPECT_EQ(rowsOf(admin, day), before);
 }
 
@@ -305,7 +378,12 @@ TEST_F(Import, AWorkbookItCannotReadExitsWithTwo) {
     for (const QString& file : files) {
         const QuotaRun run = runCotaQuota(importArguments("demo_gerente", 1, file));
         EXPECT_EQ(run.status, 2) << file.toStdString() << " " << run.err;
-        EXPECT_NE(run.err.find(file.toStdString()), std::string::npos) << run.err;
+        // One line, naming the file once.
+        EXPECT_TRUE(run.err.starts_with("cota-quota: ")) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        const std::string::size_type named = run.err.find(file.toStdString());
+        EXPECT_NE(named, std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find(file.toStdString(), named + 1), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
     }
     EXPECT_EQ(rowsOf(admin, day), before);

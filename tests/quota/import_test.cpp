@@ -96,7 +96,7 @@ protected:
             EXPECT_EQ(prompts.messages.value(0), kOverwriteQuestion);
             // Weight given; 0 or empty: net weight (0.5, 1) times the quantity; no net weight: 0.
             const std::tuple<int, double, double> written[] = {
-                {1, 15, 7}, {2, 40, 20}, {3, 12.5, 12.5}, {37, 10, 0}};
+                {1, 15, 7}, {2, 40, 20}, {3, 1250, 1250}, {37, 10, 0}};
             for (const auto& [product, quantity, weight] : written) {
                 EXPECT_EQ(productQuota(day, product), quantity) << workbook << " " << product;
                 EXPECT_EQ(productQuota(day, product, "peso"), weight) << workbook << " " << product;

@@ -19,7 +19,7 @@ os.makedirs(OUT, exist_ok=True)
 PRODUCT_ROWS = [
     (1001, "Queijo Minas 200 g", 15, 7),      # weight given
     (1002, "Queijo Minas 500 g", 40, 0),      # weight 0: from the net weight (0.5)
-    ("1003", "Queijo Minas 1 kg", "12,5", None),  # text cells; weight empty: net weight 1
+    ("1003", "Queijo Minas 1 kg", "1.250", None),  # text cells, grouped; weight empty: net weight 1
     (1004, "sem quantidade", None, 3),        # empty quantity: skipped
     (0, "código zero", 99, 1),                # skipped
     (1005.5, "código decimal", 99, 1),        # skipped

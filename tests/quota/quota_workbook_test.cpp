@@ -30,7 +30,7 @@ TEST(ProductWorkbook, EveryFormatOfEitherLayoutGivesTheProductRows) {
     // Skipped: an empty quantity, codes 0, 1005.5 and "Produto". Text cells read under the
     // workstation format; an empty weight reads as 0.
     const std::vector<ProductRow> expected = {
-        {"1001", 1001, 15, 7}, {"1002", 1002, 40, 0}, {"1003", 1003, 12.5, 0}, {"1037", 1037, 10, 0}};
+        {"1001", 1001, 15, 7}, {"1002", 1002, 40, 0}, {"1003", 1003, 1250, 0}, {"1037", 1037, 10, 0}};
     const std::pair<const char*, ProductLayout> cases[] = {
         {"product_plain.xls", ProductLayout::Plain},    {"product_plain.xlsx", ProductLayout::Plain},
         {"product_plain.xlsm", ProductLayout::Plain},   {"product_titled.xls", ProductLayout::Titled},
