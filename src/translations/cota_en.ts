@@ -940,6 +940,22 @@
 <context>
     <name>QuotaImport</name>
     <message>
+        <source>quantidade acima de 999.999.999, a maior cota</source>
+        <translation>quantity above 999,999,999, the largest quota</translation>
+    </message>
+    <message>
+        <source>quantidade fracionada: as cotas são em unidades inteiras</source>
+        <translation>fractional quantity: quotas are in whole units</translation>
+    </message>
+    <message>
+        <source>peso acima de 999.999.999,999, o maior peso de uma cota</source>
+        <translation>weight above 999,999,999.999, the largest quota weight</translation>
+    </message>
+    <message>
+        <source>repetido na planilha (%1 linhas: %2, ...)</source>
+        <translation>repeated in the workbook (%1 rows: %2, ...)</translation>
+    </message>
+    <message>
         <source>A importação apaga %1 cota(s) gravada(s) que a planilha não traz: </source>
         <translation>The import clears %1 stored quota(s) the workbook does not hold: </translation>
     </message>

@@ -940,6 +940,22 @@
 <context>
     <name>QuotaImport</name>
     <message>
+        <source>quantidade acima de 999.999.999, a maior cota</source>
+        <translation>cantidad superior a 999.999.999, la mayor cuota</translation>
+    </message>
+    <message>
+        <source>quantidade fracionada: as cotas são em unidades inteiras</source>
+        <translation>cantidad fraccionada: las cuotas son en unidades enteras</translation>
+    </message>
+    <message>
+        <source>peso acima de 999.999.999,999, o maior peso de uma cota</source>
+        <translation>peso superior a 999.999.999,999, el mayor peso de una cuota</translation>
+    </message>
+    <message>
+        <source>repetido na planilha (%1 linhas: %2, ...)</source>
+        <translation>repetido en la planilla (%1 filas: %2, ...)</translation>
+    </message>
+    <message>
         <source>A importação apaga %1 cota(s) gravada(s) que a planilha não traz: </source>
         <translation>La importación borra %1 cuota(s) grabada(s) que la planilla no trae: </translation>
     </message>

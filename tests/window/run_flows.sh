@@ -387,6 +387,27 @@ export_grid() {
   [[ -s "$1" ]] || { fail "Exportar wrote no file"; return 1; }
 }
 
+# split_first_product TOTAL: Ratear on the first product from the keyboard, TOTAL typed, the
+# preview confirmed with Alt+G; boxes shown after it are noted.
+split_first_product() {
+  local dialog preview title
+  click "$det" "$detail_description_x" "$detail_row1_y"
+  settle "$db"
+  keys "$det" alt+r
+  dialog=$(wait_window '^Ratear entre as Regiões$' 10) || { fail "Ratear showed no dialog"; return 1; }
+  settle "$db"
+  keys "$dialog" alt+t ctrl+a
+  typed "$dialog" "$1"
+  keys "$dialog" Return
+  wait_gone "$dialog" 10 || { fail "the split's dialog did not close on Return"; return 1; }
+  preview=$(wait_window '^Ratear entre as Regiões$' 10) || { fail "no preview of the split"; return 1; }
+  settle "$db"
+  keys "$preview" alt+g
+  wait_gone "$preview" 10 || { fail "the preview did not close on Alt+G"; return 1; }
+  settle "$db"
+  while read -r title; do note "the split showed a '$title' box"; done < <(dismiss_boxes)
+}
+
 # ---------------------------------------------------------------------------------------------
 # Flows
 
@@ -873,25 +894,11 @@ flow_live_warning() {
 # the product's regions add up to it.
 flow_split_regions() {
   begin 2 || return
-  local day product dialog preview total
+  local day product total
   day=$(day_of 2 0)
   product=$(product_at 1)
   open_row 1 || return
-  click "$det" "$detail_description_x" "$detail_row1_y"
-  settle "$db"
-  keys "$det" alt+r
-  dialog=$(wait_window '^Ratear entre as Regiões$' 10) || { fail "Ratear showed no dialog"; return; }
-  settle "$db"
-  keys "$dialog" alt+t ctrl+a
-  typed "$dialog" 23
-  keys "$dialog" Return
-  wait_gone "$dialog" 10 || { fail "the split's dialog did not close on Return"; return; }
-  preview=$(wait_window '^Ratear entre as Regiões$' 10) || { fail "no preview of the split"; return; }
-  settle "$db"
-  keys "$preview" alt+g
-  wait_gone "$preview" 10 || { fail "the preview did not close on Alt+G"; return; }
-  settle "$db"
-  for title in $(dismiss_boxes); do note "the split showed a '$title' box"; done
+  split_first_product 23 || return
   shot "split-regions-written"
   total=$(q "$db" "select trim_scale(sum(r.quantidade_inicial)) from vorta_ven.disponibilidade_regiao r
                      join vorta_ven.disponibilidade_produto dp using (id_disponibilidade_produto)
@@ -1064,25 +1071,11 @@ flow_sector_import_no_weight() {
 # user's; the product's quota is its regions' sum.
 flow_split_save() {
   begin 2 || return
-  local day product dialog preview title box
+  local day product title box
   day=$(day_of 2 0)
   product=$(product_at 1)
   open_row 1 || return
-  click "$det" "$detail_description_x" "$detail_row1_y"
-  settle "$db"
-  keys "$det" alt+r
-  dialog=$(wait_window '^Ratear entre as Regiões$' 10) || { fail "Ratear showed no dialog"; return; }
-  settle "$db"
-  keys "$dialog" alt+t ctrl+a
-  typed "$dialog" 23
-  keys "$dialog" Return
-  wait_gone "$dialog" 10 || { fail "the split's dialog did not close on Return"; return; }
-  preview=$(wait_window '^Ratear entre as Regiões$' 10) || { fail "no preview of the split"; return; }
-  settle "$db"
-  keys "$preview" alt+g
-  wait_gone "$preview" 10 || { fail "the preview did not close on Alt+G"; return; }
-  settle "$db"
-  while read -r title; do note "the split showed a '$title' box"; done < <(dismiss_boxes)
+  split_first_product 23 || return
   no_conflict_window "after the split"
   keys "$det" alt+g
   settle "$db"
