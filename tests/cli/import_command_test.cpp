@@ -349,6 +349,11 @@ TEST_F(Import, FiguresNoQuotaHoldsAndRepeatedProductsAreRefusedOnTheirRows) {
 
 // Running out of memory is the program's own failure, never told as the database's refusal.
 TEST_F(Import, RunningOutOfMemoryIsNotADatabaseRefusal) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer's allocator reserves its shadow memory up front and aborts when an
+    // allocation fails instead of throwing: the plain build checks this.
+    GTEST_SKIP() << "not under the address sanitizer";
+#endif
     const std::string day = todayOf(admin, 1);
     const std::string before = rowsOf(admin, day);
     // Rows without a product code: all the memory goes to reading their long descriptions.
