@@ -78,10 +78,10 @@ protected:
         const double day = dayOf(1, "data = current_date and id_campanha_fifo is null");
         // Product 1 has sold 20; the other products imported have sold nothing.
         admin.exec("update vorta_ven.disponibilidade_produto"
-                  " set quantidade_venda = case sequencial_produto when 1 then 20 when 6 then 30 else 0 end,"
-                  "     peso_venda = case sequencial_produto when 1 then 4 else 0 end"
-                  " where sequencial_produto in (1, 2, 3, 6, 37) and id_disponibilidade_venda = " +
-                  id(day));
+                   " set quantidade_venda = case sequencial_produto when 1 then 20 when 6 then 30 else 0 end,"
+                   "     peso_venda = case sequencial_produto when 1 then 4 else 0 end"
+                   " where sequencial_produto in (1, 2, 3, 6, 37) and id_disponibilidade_venda = " +
+                   id(day));
         const double untouched = productQuota(day, 5);
         withDay(1, day, [&](Detail& detail) {
             // A quota typed below its sales on a product the workbook does not hold is saved
@@ -156,8 +156,8 @@ TEST_F(ImportScreen, AnsweringNoWritesNothing) {
     const double before = productQuota(day, 2);
     // A sold figure no order gives: any recount from the orders would change it.
     admin.exec("update vorta_ven.disponibilidade_produto set quantidade_venda = 12345"
-              " where sequencial_produto = 2 and id_disponibilidade_venda = " +
-              id(day));
+               " where sequencial_produto = 2 and id_disponibilidade_venda = " +
+               id(day));
     withDay(1, day, [&](Detail& detail) {
         import(detail, "product_plain.xlsm", {Answer::No});
         EXPECT_EQ(prompts.messages, QStringList{kOverwriteQuestion})
