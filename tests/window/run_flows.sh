@@ -387,6 +387,20 @@ export_grid() {
   [[ -s "$1" ]] || { fail "Exportar wrote no file"; return 1; }
 }
 
+# leave_after_save: Alt+G saves and closes the detail window; when it stayed open, the flow
+# notes it and leaves with Esc, answering Não to a question about saving.
+leave_after_save() {
+  local box
+  is_viewable "$det" || return 0
+  note "the detail window stayed open after Alt+G"
+  keys "$det" Escape
+  if box=$(ask_box 3); then
+    note "leaving after Alt+G asked '$(xdotool getwindowname "$box")'; answered Não"
+    answer "$box" alt+n
+  fi
+  wait_gone "$det" 10
+}
+
 # split_first_product TOTAL: Ratear on the first product from the keyboard, TOTAL typed, the
 # preview confirmed with Alt+G; boxes shown after it are noted.
 split_first_product() {
@@ -424,15 +438,7 @@ flow_save_open_editor() {
   type_quota 1 7771
   keys "$det" alt+g
   settle "$db"
-  if is_viewable "$det"; then
-    note "the detail window stayed open after Alt+G"
-    keys "$det" Escape
-    if box=$(ask_box 3); then
-      note "leaving after Alt+G asked to save again; answered Não"
-      answer "$box" alt+n
-    fi
-    wait_gone "$det" 10
-  fi
+  leave_after_save
   check "quota of product $first after Alt+G with the editor open" 7771 "$(quota "$day" "$first")"
 
   # The Grava button clicked with the mouse, the editor still open.
@@ -996,15 +1002,7 @@ flow_region_import_save() {
   settle "$db"
   no_conflict_window "on Alt+G"
   while read -r title; do note "saving showed a '$title' box"; done < <(dismiss_boxes)
-  if is_viewable "$det"; then
-    note "the detail window stayed open after Alt+G"
-    keys "$det" Escape
-    if box=$(ask_box 3); then
-      note "leaving after Alt+G asked '$(xdotool getwindowname "$box")'; answered Não"
-      answer "$box" alt+n
-    fi
-    wait_gone "$det" 10
-  fi
+  leave_after_save
 
   quit_host
   check "region $r3 of product $second once the program ended" 87 "$(breakdown_quota "$day" "$second" "$r3")"
@@ -1082,15 +1080,7 @@ flow_split_save() {
   no_conflict_window "on Alt+G after the split"
   while read -r title; do note "saving showed a '$title' box"; done < <(dismiss_boxes)
   shot "$flow-saved"
-  if is_viewable "$det"; then
-    note "the detail window stayed open after Alt+G"
-    keys "$det" Escape
-    if box=$(ask_box 3); then
-      note "leaving after Alt+G asked '$(xdotool getwindowname "$box")'; answered Não"
-      answer "$box" alt+n
-    fi
-    wait_gone "$det" 10
-  fi
+  leave_after_save
   quit_host
   check "quota of product $product after splitting 23 and saving" 23 "$(quota "$day" "$product")"
   check_totals "after the split and Alt+G"
@@ -1200,15 +1190,7 @@ flow_keypad_entry() {
   shot "$flow-typed"
   keys "$det" alt+g
   settle "$db"
-  if is_viewable "$det"; then
-    note "the detail window stayed open after Alt+G"
-    keys "$det" Escape
-    if box=$(ask_box 3); then
-      note "leaving after Alt+G asked '$(xdotool getwindowname "$box")'; answered Não"
-      answer "$box" alt+n
-    fi
-    wait_gone "$det" 10
-  fi
+  leave_after_save
   check "quota of product $third typed on the keypad" 4071 "$(quota "$day" "$third")"
   check "quota of product $fourth, the row keypad Enter moved to" 4072 "$(quota "$day" "$fourth")"
 
