@@ -136,7 +136,45 @@ begin
 end
 $$;
 grant execute on function vorta.limpa_sessoes_encerradas(integer) to vorta_user;
-grant select, insert, delete on vorta.conflito_cota to vorta_user;
+
+-- The library's role reads the session-private views and adds rows to the host's parameters
+-- and the IN-lists; it removes rows through the routines below only. A delete grant on a view
+-- would let a login lock it, and with it the base table every session shares (LOCK follows
+-- the update and delete grants), holding up every other session's start.
+
+-- Removes the host's parameters once read.
+create procedure vorta.apaga_parametros_sessao()
+    language sql security definer
+    set search_path = pg_catalog, pg_temp
+begin atomic
+    delete from vorta_sessao.vorta_session where sessao = vorta.sessao_atual() and name like '*BDE*%';
+end;
+
+-- Empties one IN-list.
+create procedure vorta.limpa_clausula_in(p_chave numeric)
+    language sql security definer
+    set search_path = pg_catalog, pg_temp
+begin atomic
+    delete from vorta_sessao.clausula_in where sessao = vorta.sessao_atual() and chave = p_chave;
+end;
+
+-- Takes the conflicts the last save listed: returns them and empties the list.
+create function vorta.retira_conflitos_cota()
+    returns table (sequencial_produto numeric, sequencial_parte numeric, quantidade_lida numeric,
+                   quantidade_gravada numeric, usuario_gravacao text, quantidade_digitada numeric)
+    language sql security definer
+    set search_path = pg_catalog, pg_temp
+begin atomic
+    delete from vorta_sessao.conflito_cota c
+     where c.sessao = vorta.sessao_atual()
+    returning c.sequencial_produto, c.sequencial_parte, c.quantidade_lida, c.quantidade_gravada,
+              c.usuario_gravacao, c.quantidade_digitada;
+end;
+
+grant execute on procedure vorta.apaga_parametros_sessao(), vorta.limpa_clausula_in(numeric)
+    to vorta_user;
+grant execute on function vorta.retira_conflitos_cota() to vorta_user;
+grant select on vorta.conflito_cota to vorta_user;
 
 -- The session's current company lives in a custom setting, so it follows the session (and
 -- reverts with a rolled-back transaction like any setting). No existence check: the

@@ -21,7 +21,7 @@
 -- grava_inconsistencia(notas), which first writes back the notes that are no longer
 -- pending (none when nothing was rolled back), then moves the pending notes into
 -- vorta_fis.inconsistencia_contabilizacao; the window lists that table, and then calls
--- zera_inconsistencia() and deletes the table's rows with a plain DELETE.
+-- zera_inconsistencia(), which empties both.
 --
 -- Both the pending list and the table are private to the session (see 10_sessao.sql):
 -- one user's error window never lists or deletes another user's inconsistencies.
@@ -133,10 +133,11 @@ begin
 end
 $$;
 
--- Clears the session's pending inconsistencies.
+-- Clears the session's pending inconsistencies and the listed ones.
 create procedure pkg_inconsistencia_contabil.zera_inconsistencia()
     language sql security definer
     set search_path = pg_catalog, pg_temp
 begin atomic
     delete from vorta_sessao.inconsistencia_pendente where sessao = vorta.sessao_atual();
+    delete from vorta_sessao.inconsistencia_contabilizacao where sessao = vorta.sessao_atual();
 end;

@@ -5,9 +5,10 @@
 -- routines only, and the session-private base tables through their views.
 --
 -- Of the business tables the library writes the quota tables only (the calendar's day rows,
--- product, region and sector rows, mostly through the saving routines); which of their rows
--- a login may read and write is decided row by row (96_direitos_linhas.sql), inside those
--- routines too. Everything
+-- product, region and sector rows), and only through routines (55_cota_gravacao.sql,
+-- 56_calendario.sql): a login holds no write grant on them, so it cannot take a lock on them
+-- that would hold up other users' reads. Which of their rows a login may read, and write
+-- through the routines, is decided row by row (96_direitos_linhas.sql). Everything
 -- else it only reads: rights, employees and their regions, regions and sectors, companies and
 -- their parameters, products, lines, materials, orders and campaigns change outside it.
 
@@ -18,17 +19,15 @@ grant usage on schema vorta, vorta_ven, vorta_fis, vorta_fin, vorta_mat, vorta_r
 -- Business tables.
 grant select on all tables in schema vorta_ven, vorta_fin, vorta_mat, vorta_rh to vorta_user;
 grant select on vorta_fis.empresa, vorta.empresa_do_usuario to vorta_user;
-grant insert, update, delete on vorta_ven.disponibilidade_venda, vorta_ven.disponibilidade_produto,
-    vorta_ven.disponibilidade_regiao, vorta_ven.disponibilidade_setor
-    to vorta_user;
 grant usage, select on sequence vorta_ven.sq_disponibilidade_venda, vorta_ven.sq_disponibilidade_produto,
     vorta_ven.sq_disponibilidade_regiao, vorta_ven.sq_disponibilidade_setor
     to vorta_user;
 
--- Session-private views: the library writes and clears the IN-lists and session parameters,
--- and reads and empties the accounting inconsistencies (filled by their package).
-grant select, insert, update, delete on vorta.vorta_session, vorta.clausula_in to vorta_user;
-grant select, delete on vorta_fis.inconsistencia_contabilizacao to vorta_user;
+-- Session-private views: the host and the library add to the session parameters and the
+-- IN-lists, and read them and the accounting inconsistencies (filled by their package); rows
+-- are removed through routines (10_sessao.sql, 70_inconsistencia_contabil.sql).
+grant select, insert on vorta.vorta_session, vorta.clausula_in to vorta_user;
+grant select on vorta_fis.inconsistencia_contabilizacao to vorta_user;
 
 -- Logs.
 grant select on vorta.parametro_log, quorvel$aud.log_auditoria to vorta_user;

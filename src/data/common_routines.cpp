@@ -91,7 +91,7 @@ bool RegistroAlterado(const db::Dataset* query) {
 
 void LimpaClausulaIn(db::Connection& connection, int chave) {
     db::Query query(connection);
-    query.setSql(QStringLiteral("DELETE FROM VORTA.CLAUSULA_IN WHERE CHAVE = :Chave"));
+    query.setSql(QStringLiteral("CALL VORTA.LIMPA_CLAUSULA_IN(:Chave)"));
     query.param(QStringLiteral("Chave")).setInteger(chave);
     query.execSql();
 }
@@ -118,7 +118,7 @@ QString LeParametrosSessao(db::Connection& connection) {
             name + u'=' + query.fieldByName(QStringLiteral("c_value")).asString() + QStringLiteral("\r\n");
     }
     query.close();
-    query.setSql(QStringLiteral("delete from vorta.vorta_session where name like '*BDE*%'"));
+    query.setSql(QStringLiteral("call vorta.apaga_parametros_sessao()"));
     query.execSql();
     return lines;
 }

@@ -129,8 +129,6 @@ void TF_Erro::reportAccountingInconsistencies(const QString& notes) {
         db::Query clear(database());
         clear.setSql(QStringLiteral("CALL pkg_inconsistencia_contabil.zera_inconsistencia()"));
         clear.execSql();
-        clear.setSql(QStringLiteral("DELETE FROM VORTA_FIS.INCONSISTENCIA_CONTABILIZACAO"));
-        clear.execSql();
     };
     try {
         if (MostraInconsistencias)

@@ -51,19 +51,15 @@ QStringList calendarList() {
 }
 
 QString insertDay() {
-    return QStringLiteral(
-        "insert into vorta_ven.disponibilidade_venda (id_disponibilidade_venda, data, codigo_empresa) "
-        "values (:Código, :Data, :EMPRESA)");
+    return QStringLiteral("call pkg_cota_estoque_comercial.inclui_dia(:Código, cast(:Data as date), :EMPRESA)");
 }
 
 QString updateDayDate() {
-    return QStringLiteral("update vorta_ven.disponibilidade_venda set data = :Data where "
-                          "id_disponibilidade_venda = :OLD_Código");
+    return QStringLiteral("call pkg_cota_estoque_comercial.altera_data_dia(:OLD_Código, cast(:Data as date))");
 }
 
 QString deleteDay() {
-    return QStringLiteral(
-        "delete from vorta_ven.disponibilidade_venda where id_disponibilidade_venda = :OLD_Código");
+    return QStringLiteral("call pkg_cota_estoque_comercial.exclui_dia(:OLD_Código)");
 }
 
 QStringList companiesOfUser() {
@@ -320,10 +316,10 @@ QStringList clearProductQuota() {
 }
 
 QStringList takeConflicts() {
-    return {"WITH C AS (DELETE FROM VORTA.CONFLITO_COTA",
-            "           RETURNING SEQUENCIAL_PRODUTO, COALESCE(SEQUENCIAL_PARTE, 0) SEQUENCIAL_PARTE, "
+    return {"WITH C AS (SELECT SEQUENCIAL_PRODUTO, COALESCE(SEQUENCIAL_PARTE, 0) SEQUENCIAL_PARTE, "
             "QUANTIDADE_LIDA,",
-            "                     QUANTIDADE_GRAVADA, USUARIO_GRAVACAO, QUANTIDADE_DIGITADA)",
+            "                  QUANTIDADE_GRAVADA, USUARIO_GRAVACAO, QUANTIDADE_DIGITADA",
+            "             FROM VORTA.RETIRA_CONFLITOS_COTA())",
             "SELECT C.*, PR.CODIGO_PRODUTO, PR.DESCRICAO DESCRICAO_PRODUTO,",
             "       CASE CAST(:TIPO_COTA AS TEXT) WHEN 'R' THEN RV.NOME WHEN 'S' THEN SV.NOME END NOME_PARTE",
             "  FROM C",

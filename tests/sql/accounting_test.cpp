@@ -38,7 +38,6 @@ TEST(AccountingInconsistencies, NotedThenRaisedAsCtbOnlineThenMovedByGrava) {
     session.exec(kVerifica); // moved: nothing pending any more
 
     session.exec("call pkg_inconsistencia_contabil.zera_inconsistencia()");
-    session.exec("delete from vorta_fis.inconsistencia_contabilizacao");
     EXPECT_EQ(recorded(session), Values{});
 }
 

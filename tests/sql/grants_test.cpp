@@ -37,31 +37,10 @@ TEST_F(Grants, TheLibraryRoleDoesWhatTheLibraryNeeds) {
         "  join vorta_fin.regiao_usuario ru on ru.sequencial_regiao_venda = rv.sequencial_regiao_venda"
         "  join vorta_rh.funcionario f on f.username = ru.usuario",
         "select nextval('vorta_ven.sq_disponibilidade_venda')",
-        "insert into vorta_ven.disponibilidade_venda (id_disponibilidade_venda, codigo_empresa, data)"
-        " values (nextval('vorta_ven.sq_disponibilidade_venda'), 901, '2030-02-01')",
-        "update vorta_ven.disponibilidade_venda set data = '2030-02-02' where data = '2030-02-01'",
-        "insert into vorta_ven.disponibilidade_produto (id_disponibilidade_produto, id_disponibilidade_venda,"
-        " sequencial_produto, quantidade, peso) values (nextval('vorta_ven.sq_disponibilidade_produto'), "
-        "99001, 90001, 1, 2.5)",
-        "insert into vorta_ven.disponibilidade_regiao (id_disponibilidade_regiao, id_disponibilidade_produto,"
-        " sequencial_regiao_venda, quantidade_inicial, quantidade_realocada, vendido)"
-        " select nextval('vorta_ven.sq_disponibilidade_regiao'), id_disponibilidade_produto, 90001, 1, 0, 0"
-        "   from vorta_ven.disponibilidade_produto where id_disponibilidade_venda = 99001",
-        "insert into vorta_ven.disponibilidade_setor (id_disponibilidade_setor, id_disponibilidade_produto,"
-        " sequencial_setor_venda, quantidade_inicial, quantidade_realocada, vendido)"
-        " select nextval('vorta_ven.sq_disponibilidade_setor'), id_disponibilidade_produto, 9001, 1, 0, 0"
-        "   from vorta_ven.disponibilidade_produto where id_disponibilidade_venda = 99001",
-        "update vorta_ven.disponibilidade_regiao set quantidade_inicial = 2 where id_disponibilidade_produto "
-        "in"
-        " (select id_disponibilidade_produto from vorta_ven.disponibilidade_produto"
-        "   where id_disponibilidade_venda = 99001)",
-        "update vorta_ven.disponibilidade_setor set quantidade_inicial = 2 where id_disponibilidade_produto "
-        "in"
-        " (select id_disponibilidade_produto from vorta_ven.disponibilidade_produto"
-        "   where id_disponibilidade_venda = 99001)",
-        "update vorta_ven.disponibilidade_produto set quantidade = 2, peso = 5 where "
-        "id_disponibilidade_venda = "
-        "99001",
+        "call pkg_cota_estoque_comercial.inclui_dia(nextval('vorta_ven.sq_disponibilidade_venda'), "
+        "'2030-02-01', 901)",
+        "call pkg_cota_estoque_comercial.altera_data_dia((select id_disponibilidade_venda"
+        " from vorta_ven.disponibilidade_venda where data = '2030-02-01'), '2030-02-02')",
         "call pkg_disponibilidade_produto.set_vendido_pedidos_produto(901, '2030-01-15', 90001, 0, 0, 99001)",
         "call pkg_disponibilidade_produto.set_vendido_pedidos_carteira(901, '2030-01-15', 99001)",
         "select pkg_disponibilidade_produto.estoque_disp_pedidos_carteira(901, '2030-01-15', 90001, 0, 0)",
@@ -69,22 +48,17 @@ TEST_F(Grants, TheLibraryRoleDoesWhatTheLibraryNeeds) {
         "  left join vorta_ven.cliente c on c.codigo_cliente = p.codigo_cliente",
         "select * from pkg_disponibilidade_produto.pedidos_carteira(901, '2030-01-15', 90001, 0, 0)",
         "select * from pkg_disponibilidade_produto.campanhas_reserva(901, '2030-01-15', 90001, 0)",
-        "delete from vorta_ven.disponibilidade_setor where id_disponibilidade_produto in"
-        " (select id_disponibilidade_produto from vorta_ven.disponibilidade_produto"
-        "   where id_disponibilidade_venda = 99001)",
-        "delete from vorta_ven.disponibilidade_regiao where id_disponibilidade_produto in"
-        " (select id_disponibilidade_produto from vorta_ven.disponibilidade_produto"
-        "   where id_disponibilidade_venda = 99001)",
-        "delete from vorta_ven.disponibilidade_produto where id_disponibilidade_venda = 99001",
-        "delete from vorta_ven.disponibilidade_venda where data = '2030-02-02'",
+        "call pkg_cota_estoque_comercial.exclui_dia((select id_disponibilidade_venda"
+        " from vorta_ven.disponibilidade_venda where data = '2030-02-02'))",
         "select * from vorta.parametro_log",
         "select * from quorvel$aud.log_auditoria",
         "select * from vorta.empresa_do_usuario",
         "insert into vorta.clausula_in (chave, numero) values (10, 90001)",
         "select c.numero from vorta.clausula_in c where c.chave = 10",
-        "delete from vorta.clausula_in where chave = 10",
+        "call vorta.limpa_clausula_in(10)",
         "insert into vorta.vorta_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '1', 1)",
-        "delete from vorta.vorta_session where name like '*BDE*%'",
+        "call vorta.apaga_parametros_sessao()",
+        "select * from vorta.retira_conflitos_cota()",
         "call vorta.set_nls_parameters()",
         "call pkg_vorta.set_empresa(901)",
         "select pkg_vorta.get_empresa(), pkg_vorta.get_no_insert(), pkg_vorta.get_no_update(),"
@@ -95,7 +69,6 @@ TEST_F(Grants, TheLibraryRoleDoesWhatTheLibraryNeeds) {
         "call pkg_inconsistencia_contabil.zera_inconsistencia()",
         "select i.*, substr(i.descricao_erro, 1, 250) descricao from vorta_fis.inconsistencia_contabilizacao "
         "i",
-        "delete from vorta_fis.inconsistencia_contabilizacao",
     };
     // A login with every right, on a company it may work with (the rows it may write are
     // row_rights_test's subject).
@@ -146,10 +119,58 @@ TEST_F(Grants, MasterDataLogsRightsAndPrivateTablesAreOutOfReach) {
         "select nextval('vorta_ven.sq_campanha_fifo')",
         "select setval('vorta_sessao.sq_cota_conferida', 1)",
         "select vorta.confere_dia_cota('x', 99001)",
+        // Quota rows are written through the routines only, and session rows are removed
+        // through them.
+        "insert into vorta_ven.disponibilidade_venda (id_disponibilidade_venda, codigo_empresa, data)"
+        " values (nextval('vorta_ven.sq_disponibilidade_venda'), 901, '2030-02-01')",
+        "update vorta_ven.disponibilidade_venda set data = '2030-02-02' where id_disponibilidade_venda = 99001",
+        "delete from vorta_ven.disponibilidade_venda where id_disponibilidade_venda = 99001",
+        "insert into vorta_ven.disponibilidade_produto (id_disponibilidade_produto, id_disponibilidade_venda,"
+        " sequencial_produto, quantidade, peso) values (nextval('vorta_ven.sq_disponibilidade_produto'), "
+        "99001, 90001, 1, 2.5)",
+        "update vorta_ven.disponibilidade_produto set quantidade = 2",
+        "delete from vorta_ven.disponibilidade_produto",
+        "update vorta_ven.disponibilidade_regiao set quantidade_inicial = 2",
+        "delete from vorta_ven.disponibilidade_regiao",
+        "update vorta_ven.disponibilidade_setor set quantidade_inicial = 2",
+        "delete from vorta_ven.disponibilidade_setor",
+        "select * from vorta_ven.disponibilidade_venda for update",
+        "select * from vorta_ven.disponibilidade_produto for share",
+        "update vorta.vorta_session set c_value = 'x'",
+        "delete from vorta.vorta_session",
+        "update vorta.clausula_in set numero = 1",
+        "delete from vorta.clausula_in",
+        "insert into vorta.conflito_cota (sequencial_produto) values (90001)",
+        "delete from vorta.conflito_cota",
+        "delete from vorta_fis.inconsistencia_contabilizacao",
     };
     const PgConnection session = sqltest::librarySession(db, "demo_gerente");
     for (const char* sql : denied)
         EXPECT_EQ(session.failure(sql).rfind("permission denied", 0), 0u) << sql;
+}
+
+// A login takes no lock that would hold up another user's reads or writes: every mode that
+// conflicts with a writer needs a write grant the library's role does not have. The session
+// views lock their shared base tables.
+TEST_F(Grants, ALoginCannotLockTheQuotaOrSessionTables) {
+    const char* const tables[] = {
+        "vorta_ven.disponibilidade_venda", "vorta_ven.disponibilidade_produto",
+        "vorta_ven.disponibilidade_regiao", "vorta_ven.disponibilidade_setor",
+        "vorta.vorta_session", "vorta.clausula_in", "vorta.conflito_cota",
+        "vorta_fis.inconsistencia_contabilizacao", "vorta.parametro_log", "quorvel$aud.log_auditoria",
+        "vorta_ven.pedido", "vorta_ven.parametros",
+    };
+    const char* const modes[] = {"share",     "share row exclusive", "exclusive", "access exclusive",
+                                 "share update exclusive"};
+    for (const char* login : {"demo_gerente", "demo_vendedor", "demo_visitante"}) {
+        const PgConnection session = sqltest::librarySession(db, login);
+        for (const char* table : tables)
+            for (const char* mode : modes) {
+                const std::string lock = std::string("lock ") + table + " in " + mode + " mode";
+                EXPECT_EQ(session.failure("begin; " + lock).rfind("permission denied", 0), 0u) << login << ": " << lock;
+                session.exec("rollback");
+            }
+    }
 }
 
 } // namespace

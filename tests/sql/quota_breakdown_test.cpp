@@ -148,7 +148,7 @@ TEST_F(Breakdown, ExcluiRegiaoAndExcluiSetorDeleteTheUnsoldUnlistedProductsWithT
     for (const char* call : {"call pkg_cota_estoque_comercial.exclui_regiao($1::numeric)",
                              "call pkg_cota_estoque_comercial.exclui_setor($1::numeric)"}) {
         session.exec("begin");
-        session.exec("delete from vorta.clausula_in where chave = 10");
+        session.exec("call vorta.limpa_clausula_in(10)");
         session.exec("insert into vorta.clausula_in (chave, numero) values (10, 90003)");
         session.exec(call, {"99001"});
         EXPECT_EQ(sqltest::productRows(session, "99001"), (Rows{"90002 12/0 sold 4/0", "90003 7/7 sold -/-"}))

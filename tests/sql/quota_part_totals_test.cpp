@@ -260,7 +260,7 @@ const Step kWritePaths[] = {
     {"an import: the rebuild's clear-out, a write per cell, the empty-quota fill", "demo_gerente",
      [](const StepContext& c) {
          c.session.exec("begin");
-         c.session.exec("delete from vorta.clausula_in where chave = 10");
+         c.session.exec("call vorta.limpa_clausula_in(10)");
          std::vector<std::string> listed;
          for (std::size_t i = 0; i < c.day.products.size(); i += 3)
              listed.push_back(c.day.products[i]);

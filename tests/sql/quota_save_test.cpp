@@ -156,7 +156,7 @@ TEST_F(SaveQuotas, AWriteOverAQuotaStoredSinceItWasReadIsListedNotWritten) {
     EXPECT_EQ(quota(), "30/75") << "the quota read was 12, another login stored 30 since";
     EXPECT_EQ(session.exec(kConflitos).column0(),
               (std::vector<std::string>{"90001 - 12>30 by demo_vendedor typed 50"}));
-    session.exec("delete from vorta.conflito_cota");
+    session.exec("select * from vorta.retira_conflitos_cota()");
 
     session.exec(kAtualizaProdutoLido, {"99001", "90001", "12", "30", "901", date, "12"});
     EXPECT_EQ(quota(), "30/75") << "a quota left as read is not written over another's";
@@ -324,7 +324,7 @@ TEST_F(SaveQuotas, TheHistoryRecordsEveryWriteUnderTheLogin) {
                  " $4::numeric, $5::numeric, $6::timestamp)",
                  {"99001", "90003", "90002", "50", "901", "2030-01-15 00:00:00"});
     session.exec(kZeraProduto, {"99001", "90003", "10"});
-    session.exec("delete from vorta.clausula_in where chave = 10");
+    session.exec("call vorta.limpa_clausula_in(10)");
     session.exec("call pkg_cota_estoque_comercial.exclui_regiao($1::numeric)", {"99001"});
 
     const ParameterLogEntry parameterLog[] = {

@@ -50,9 +50,9 @@ TEST(SessionTables, EachSessionSeesAndDeletesOnlyItsOwnRows) {
     EXPECT_EQ(seenRows(superuser), Values{}) << "a superuser is a session like any other";
 
     // The library's clearing statements.
-    second.exec("delete from vorta.vorta_session where name like '*BDE*%'");
-    second.exec("delete from vorta.clausula_in where chave = 10");
-    second.exec("delete from vorta_fis.inconsistencia_contabilizacao");
+    second.exec("call vorta.apaga_parametros_sessao()");
+    second.exec("call vorta.limpa_clausula_in(10)");
+    second.exec("call pkg_inconsistencia_contabil.zera_inconsistencia()");
     superuser.exec("delete from vorta.clausula_in");
     EXPECT_EQ(seenRows(second), Values{});
     EXPECT_EQ(seenRows(first), rowsOf("first"));
