@@ -119,15 +119,6 @@ QString connectorSql(const QString& conector) {
     throw CriterionError("Conector desconhecido: " + word.toStdString());
 }
 
-// The index of the last line holding the text, -1 when none does or only the first does.
-qsizetype lastLineHolding(const QStringList& lines, const QString& text) {
-    for (qsizetype line = lines.size() - 1; line > 0; --line) {
-        if (lines.at(line).contains(text))
-            return line;
-    }
-    return -1;
-}
-
 } // namespace
 
 QString textLiteral(const QString& text) {
@@ -180,8 +171,7 @@ QString criterionLine(const FilterCriterion& criterion, bool firstRow, const Fie
 
 MarkedStatement splitAtMarkers(const QStringList& lines) {
     MarkedStatement statement{lines, {}};
-    const qsizetype orderBy = lastLineHolding(lines, kOrderByMarker);
-    const qsizetype where = lastLineHolding(lines, kWhereMarker);
+    const auto [where, orderBy] = findMarkers(lines);
     if (orderBy >= 0) {
         statement.tail = lines.mid(orderBy);
         statement.body = lines.first(orderBy);

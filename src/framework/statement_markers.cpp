@@ -2,6 +2,19 @@
 
 namespace framework {
 
+MarkerLines findMarkers(const QStringList& lines) {
+    MarkerLines found;
+    for (qsizetype line = lines.size() - 1; line >= 1; --line) {
+        if (found.orderBy < 0 && lines[line].contains(kOrderByMarker))
+            found.orderBy = line;
+        if (found.where < 0 && lines[line].contains(kWhereMarker))
+            found.where = line;
+        if (found.orderBy >= 0 && found.where >= 0)
+            break;
+    }
+    return found;
+}
+
 QString quotedIdentifier(const QString& name) {
     QString quoted = name;
     quoted.replace(u'"', QStringLiteral("\"\""));
@@ -9,23 +22,10 @@ QString quotedIdentifier(const QString& name) {
 }
 
 QStringList orderedByField(QStringList lines, const QString& fieldName) {
-    qsizetype marker = -1;
-    for (qsizetype line = lines.size() - 1; line >= 1; --line) {
-        if (lines[line].contains(kOrderByMarker)) {
-            marker = line;
-            break;
-        }
-    }
-    const auto hasWhereMarker = [&lines] {
-        for (qsizetype line = 1; line < lines.size(); ++line) {
-            if (lines[line].contains(kWhereMarker))
-                return true;
-        }
-        return false;
-    };
-    if (marker >= 0)
-        lines.erase(lines.begin() + marker, lines.end());
-    else if (!hasWhereMarker())
+    const MarkerLines markers = findMarkers(lines);
+    if (markers.orderBy >= 0)
+        lines.erase(lines.begin() + markers.orderBy, lines.end());
+    else if (markers.where < 0)
         // A second WHERE marker after a filter would make the next filter keep the old one.
         lines.append(kWhereMarker);
     lines.append(kOrderByMarker);

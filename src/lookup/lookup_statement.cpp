@@ -11,14 +11,6 @@ bool isPatternOperator(const QString& operador) {
     return operador == kContaining || operador == kStartingWith || operador == kEndingWith;
 }
 
-qsizetype lastLineHolding(const QStringList& lines, const QString& marker) {
-    for (qsizetype line = lines.size() - 1; line >= 0; --line) {
-        if (lines[line].contains(marker))
-            return line;
-    }
-    return -1;
-}
-
 } // namespace
 
 QString predicate(const QString& operador, const QString& valor) {
@@ -68,8 +60,7 @@ QStringList wrappedStatement(const QString& sql, const QString& orderField) {
 }
 
 QStringList withSearchLine(QStringList lines, const QString& condition) {
-    qsizetype where = lastLineHolding(lines, framework::kWhereMarker);
-    const qsizetype orderBy = lastLineHolding(lines, framework::kOrderByMarker);
+    auto [where, orderBy] = framework::findMarkers(lines);
     if (where < 0)
         where = orderBy < 0 ? lines.size() : orderBy;
     else if (orderBy > where)

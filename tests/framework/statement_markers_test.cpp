@@ -36,4 +36,28 @@ TEST(StatementMarkers, AFilterStaysAndQuotesInNamesAreDoubled) {
                            "/* Clausula ORDER BY */", "ORDER BY \"x\""}));
 }
 
+// The one reader of the markers behind ordering, filtering and searching.
+TEST(StatementMarkers, TheLastOfEachMarkerCountsAndNeverOnTheFirstLine) {
+    const QString where = framework::kWhereMarker;
+    const QString orderBy = framework::kOrderByMarker;
+    struct Case {
+        QStringList lines;
+        qsizetype where;
+        qsizetype orderBy;
+    };
+    const Case cases[] = {
+        {{"select 1"}, -1, -1},
+        {{where + " select 1", orderBy}, -1, 1},
+        {{"select 1", where, "x", orderBy, "ORDER BY x"}, 1, 3},
+        {{"select 1", where, where, orderBy, orderBy}, 2, 4},
+        {{"select 1", orderBy, where}, 2, 1},
+        {{}, -1, -1},
+    };
+    for (const Case& example : cases) {
+        const framework::MarkerLines found = framework::findMarkers(example.lines);
+        EXPECT_EQ(found.where, example.where) << example.lines.join(u'|').toStdString();
+        EXPECT_EQ(found.orderBy, example.orderBy) << example.lines.join(u'|').toStdString();
+    }
+}
+
 } // namespace
