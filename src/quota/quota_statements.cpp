@@ -51,11 +51,13 @@ QStringList calendarList() {
 }
 
 QString insertDay() {
-    return QStringLiteral("call pkg_cota_estoque_comercial.inclui_dia(:Código, cast(:Data as date), :EMPRESA)");
+    return QStringLiteral(
+        "call pkg_cota_estoque_comercial.inclui_dia(:Código, cast(:Data as date), :EMPRESA)");
 }
 
 QString updateDayDate() {
-    return QStringLiteral("call pkg_cota_estoque_comercial.altera_data_dia(:OLD_Código, cast(:Data as date))");
+    return QStringLiteral(
+        "call pkg_cota_estoque_comercial.altera_data_dia(:OLD_Código, cast(:Data as date))");
 }
 
 QString deleteDay() {

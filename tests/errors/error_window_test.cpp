@@ -64,10 +64,8 @@ TEST_F(ErrorWindow, ShowsTheDatabasesTextAndCopiesBothTexts) {
         errorWindow->Copiarinformaestcnicas1->trigger();
         errorWindow->SpeedButton1->click();
     });
-    failInAHandler(
-        "insert into vorta_ven.disponibilidade_venda (id_disponibilidade_venda, codigo_empresa, data) "
-        "select 900001, codigo_empresa, data from vorta_ven.disponibilidade_venda "
-        "where id_campanha_fifo is null and codigo_empresa = 1 and data = current_date");
+    // Company 1 has an ordinary day today.
+    failInAHandler("call pkg_cota_estoque_comercial.inclui_dia(900001, current_date, 1)");
     EXPECT_EQ(shown, "Já existe uma cota para esta empresa nesta data.");
     const QString technical = library.F_Erro->sMensagemTecnica;
     EXPECT_TRUE(technical.contains("uq_disponibilidade_venda_dia")) << technical.toStdString();

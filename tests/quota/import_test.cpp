@@ -170,7 +170,7 @@ TEST_F(ImportScreen, AnsweringNoWritesNothing) {
 }
 
 TEST_F(ImportScreen, ADayWithoutProductRowsIsFilledWithoutTheQuestion) {
-    host.exec("insert into vorta_ven.disponibilidade_venda values (951, 1, current_date + 10, null)");
+    host.exec("call pkg_cota_estoque_comercial.inclui_dia(951, current_date + 10, 1)");
     withDay(1, 951, [&](Detail& detail) {
         import(detail, "product_titled.xlsm", {});
         EXPECT_FALSE(prompts.messages.contains(kOverwriteQuestion));

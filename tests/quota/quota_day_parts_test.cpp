@@ -117,6 +117,9 @@ protected:
             "   and (coalesce(dp.quantidade, 0) <> s.quantidade or coalesce(dp.peso, 0) <> s.peso)");
     }
 
+    // Plain writes as a login are among the write paths whose totals the triggers keep.
+    void SetUp() override { testsupport::allowPlainQuotaWrites(admin); }
+
     testsupport::TestDatabase database;
     testsupport::PgConnection admin = database.connect();
 };

@@ -21,6 +21,8 @@ class ErrorMessages : public ::testing::Test {
 protected:
     void SetUp() override {
         sqltest::buildQuotaWorld(admin);
+        // Plain writes as a login, to judge the row triggers themselves.
+        testsupport::allowPlainQuotaWrites(admin);
         const char* const statements[] = {
             "insert into vorta_fis.empresa (codigo_empresa, razao_social) values (903, 'Empresa de Teste "
             "903')",

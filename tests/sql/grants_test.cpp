@@ -39,8 +39,9 @@ TEST_F(Grants, TheLibraryRoleDoesWhatTheLibraryNeeds) {
         "select nextval('vorta_ven.sq_disponibilidade_venda')",
         "call pkg_cota_estoque_comercial.inclui_dia(nextval('vorta_ven.sq_disponibilidade_venda'), "
         "'2030-02-01', 901)",
-        "call pkg_cota_estoque_comercial.altera_data_dia((select id_disponibilidade_venda"
-        " from vorta_ven.disponibilidade_venda where data = '2030-02-01'), '2030-02-02')",
+        "do $$ declare dia numeric := (select id_disponibilidade_venda from vorta_ven.disponibilidade_venda"
+        " where data = '2030-02-01'); begin call pkg_cota_estoque_comercial.altera_data_dia(dia, "
+        "'2030-02-02'); end $$",
         "call pkg_disponibilidade_produto.set_vendido_pedidos_produto(901, '2030-01-15', 90001, 0, 0, 99001)",
         "call pkg_disponibilidade_produto.set_vendido_pedidos_carteira(901, '2030-01-15', 99001)",
         "select pkg_disponibilidade_produto.estoque_disp_pedidos_carteira(901, '2030-01-15', 90001, 0, 0)",
@@ -48,8 +49,8 @@ TEST_F(Grants, TheLibraryRoleDoesWhatTheLibraryNeeds) {
         "  left join vorta_ven.cliente c on c.codigo_cliente = p.codigo_cliente",
         "select * from pkg_disponibilidade_produto.pedidos_carteira(901, '2030-01-15', 90001, 0, 0)",
         "select * from pkg_disponibilidade_produto.campanhas_reserva(901, '2030-01-15', 90001, 0)",
-        "call pkg_cota_estoque_comercial.exclui_dia((select id_disponibilidade_venda"
-        " from vorta_ven.disponibilidade_venda where data = '2030-02-02'))",
+        "do $$ declare dia numeric := (select id_disponibilidade_venda from vorta_ven.disponibilidade_venda"
+        " where data = '2030-02-02'); begin call pkg_cota_estoque_comercial.exclui_dia(dia); end $$",
         "select * from vorta.parametro_log",
         "select * from quorvel$aud.log_auditoria",
         "select * from vorta.empresa_do_usuario",
@@ -123,7 +124,8 @@ TEST_F(Grants, MasterDataLogsRightsAndPrivateTablesAreOutOfReach) {
         // through them.
         "insert into vorta_ven.disponibilidade_venda (id_disponibilidade_venda, codigo_empresa, data)"
         " values (nextval('vorta_ven.sq_disponibilidade_venda'), 901, '2030-02-01')",
-        "update vorta_ven.disponibilidade_venda set data = '2030-02-02' where id_disponibilidade_venda = 99001",
+        "update vorta_ven.disponibilidade_venda set data = '2030-02-02' where id_disponibilidade_venda = "
+        "99001",
         "delete from vorta_ven.disponibilidade_venda where id_disponibilidade_venda = 99001",
         "insert into vorta_ven.disponibilidade_produto (id_disponibilidade_produto, id_disponibilidade_venda,"
         " sequencial_produto, quantidade, peso) values (nextval('vorta_ven.sq_disponibilidade_produto'), "
@@ -154,20 +156,28 @@ TEST_F(Grants, MasterDataLogsRightsAndPrivateTablesAreOutOfReach) {
 // views lock their shared base tables.
 TEST_F(Grants, ALoginCannotLockTheQuotaOrSessionTables) {
     const char* const tables[] = {
-        "vorta_ven.disponibilidade_venda", "vorta_ven.disponibilidade_produto",
-        "vorta_ven.disponibilidade_regiao", "vorta_ven.disponibilidade_setor",
-        "vorta.vorta_session", "vorta.clausula_in", "vorta.conflito_cota",
-        "vorta_fis.inconsistencia_contabilizacao", "vorta.parametro_log", "quorvel$aud.log_auditoria",
-        "vorta_ven.pedido", "vorta_ven.parametros",
+        "vorta_ven.disponibilidade_venda",
+        "vorta_ven.disponibilidade_produto",
+        "vorta_ven.disponibilidade_regiao",
+        "vorta_ven.disponibilidade_setor",
+        "vorta.vorta_session",
+        "vorta.clausula_in",
+        "vorta.conflito_cota",
+        "vorta_fis.inconsistencia_contabilizacao",
+        "vorta.parametro_log",
+        "quorvel$aud.log_auditoria",
+        "vorta_ven.pedido",
+        "vorta_ven.parametros",
     };
-    const char* const modes[] = {"share",     "share row exclusive", "exclusive", "access exclusive",
+    const char* const modes[] = {"share", "share row exclusive", "exclusive", "access exclusive",
                                  "share update exclusive"};
     for (const char* login : {"demo_gerente", "demo_vendedor", "demo_visitante"}) {
         const PgConnection session = sqltest::librarySession(db, login);
         for (const char* table : tables)
             for (const char* mode : modes) {
                 const std::string lock = std::string("lock ") + table + " in " + mode + " mode";
-                EXPECT_EQ(session.failure("begin; " + lock).rfind("permission denied", 0), 0u) << login << ": " << lock;
+                EXPECT_EQ(session.failure("begin; " + lock).rfind("permission denied", 0), 0u)
+                    << login << ": " << lock;
                 session.exec("rollback");
             }
     }

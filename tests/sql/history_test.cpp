@@ -30,6 +30,8 @@ class History : public ::testing::Test {
 protected:
     void SetUp() override {
         sqltest::buildQuotaWorld(admin);
+        // Plain writes as a login, to judge the row triggers themselves.
+        testsupport::allowPlainQuotaWrites(admin);
         admin.exec(
             "insert into vorta_ven.disponibilidade_venda (id_disponibilidade_venda, codigo_empresa, data)"
             " values (99001, 901, '2030-01-15')");

@@ -59,6 +59,8 @@ struct Day {
 };
 
 Day generatedDay(const PgConnection& admin, const std::string& split) {
+    // Plain writes as a login are among the writers whose totals the triggers keep.
+    testsupport::allowPlainQuotaWrites(admin);
     Day d;
     d.company = admin.scalar("select demo.gera_catalogo(24)");
     d.day = admin.scalar(

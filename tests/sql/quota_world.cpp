@@ -40,11 +40,6 @@ void buildQuotaWorld(const testsupport::PgConnection& admin) {
         admin.exec(statement);
 }
 
-void allowPlainQuotaWrites(const testsupport::PgConnection& admin) {
-    admin.exec("grant insert, update, delete on vorta_ven.disponibilidade_venda, vorta_ven.disponibilidade_produto,"
-               " vorta_ven.disponibilidade_regiao, vorta_ven.disponibilidade_setor to vorta_user");
-}
-
 testsupport::PgConnection librarySession(const testsupport::TestDatabase& db, const std::string& login) {
     testsupport::PgConnection session = db.connect(login);
     session.exec("set role vorta_user");

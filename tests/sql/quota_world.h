@@ -24,12 +24,6 @@ inline constexpr const char* kQuotaDate = "2030-01-15";
 
 void buildQuotaWorld(const testsupport::PgConnection& admin);
 
-// Gives vorta_user, in this test's database only, the table grants on the quota tables that
-// the shipped grants leave out (logins write quotas through the routines only), so a test can
-// reach the triggers with plain statements as a login: they are the rules every writer meets,
-// the routines included.
-void allowPlainQuotaWrites(const testsupport::PgConnection& admin);
-
 // A connection as the library makes it: the login, then SET ROLE vorta_user.
 testsupport::PgConnection librarySession(const testsupport::TestDatabase& db, const std::string& login);
 

@@ -26,6 +26,8 @@ class RowRights : public ::testing::Test {
 protected:
     void SetUp() override {
         sqltest::buildQuotaWorld(admin);
+        // Plain writes as a login, to judge the row triggers themselves.
+        testsupport::allowPlainQuotaWrites(admin);
         const char* const statements[] = {
             "insert into vorta_ven.parametros (codigo_empresa, tipo_validacao_cota, cota_estoque_segmentar)"
             " values (902, 'U', 'R')",

@@ -79,7 +79,9 @@ void endSessionsWithRows(const TestDatabase& db, const PgConnection& superuser, 
     for (int session = 0; session < sessions; ++session) {
         const PgConnection ending = sqltest::librarySession(db, "demo_gerente");
         writeRows(ending, "ended");
-        ending.exec("insert into vorta.conflito_cota (sequencial_produto) values (1)");
+        // Conflicts are listed by the saving routines only.
+        superuser.exec("insert into vorta_sessao.conflito_cota (sessao, sequencial_produto) values ('" +
+                       ending.scalar("select vorta.sessao_atual()") + "', 1)");
     }
     // A closed connection's backend leaves a moment later.
     superuser.exec("do $$ begin"

@@ -133,4 +133,10 @@ std::string TestDatabase::conninfo(const std::string& login) const {
     return connectionString(name_, login);
 }
 
+void allowPlainQuotaWrites(const PgConnection& superuser) {
+    superuser.exec(
+        "grant insert, update, delete on vorta_ven.disponibilidade_venda, vorta_ven.disponibilidade_produto,"
+        " vorta_ven.disponibilidade_regiao, vorta_ven.disponibilidade_setor to vorta_user");
+}
+
 } // namespace testsupport

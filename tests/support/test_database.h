@@ -69,4 +69,10 @@ private:
     std::string name_;
 };
 
+// Gives vorta_user, in this test's database only, the table grants on the quota tables that
+// the shipped grants leave out (logins write quotas through the routines only), so a test can
+// reach the triggers with plain statements as a login: they are the rules every writer meets,
+// the routines included.
+void allowPlainQuotaWrites(const PgConnection& superuser);
+
 } // namespace testsupport
