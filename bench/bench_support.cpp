@@ -1,5 +1,6 @@
 #include "bench_support.h"
 
+#include "db/after_connect.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "quota/quota_day.h"
@@ -85,6 +86,11 @@ PGconn* connectAsManager(const std::string& database) {
     const std::string company = "call pkg_vorta.set_empresa(" +
                                 std::to_string(static_cast<long long>(setting("COTA_BENCH_EMPRESA"))) + ")";
     PQclear(PQexec(connection, company.c_str()));
+    // The session as the library leaves the host's when it takes it over.
+    db::Connection library;
+    library.adopt(connection);
+    db::settleSession(library);
+    library.close();
     return connection;
 }
 

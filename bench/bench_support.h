@@ -24,7 +24,8 @@ PGconn* connectOrDie(const std::string& database);
 PGconn* connectOrDie();
 // The demo manager's connection string and session, with the generated company made
 // current: the screens list only the companies a login may work with, and the generator
-// gives the demo logins the generated company.
+// gives the demo logins the generated company. The session is settled as the library
+// settles the host's (bounded waits, no compiling of statements).
 std::string managerConninfo();
 PGconn* connectAsManager(const std::string& database);
 PGconn* connectAsManager();

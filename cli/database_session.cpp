@@ -32,7 +32,7 @@ DatabaseSession::DatabaseSession(const QString& conninfo, int company)
                                     trimmedMessage(PQerrorMessage(handle_.get())).toStdString());
     connection_.adopt(handle_.get());
     try {
-        db::boundStatementWaits(connection_);
+        db::settleSession(connection_);
         connection_.execute("SET ROLE vorta_user", {});
         connection_.execute("CALL vorta.set_nls_parameters()", {});
         connection_.execute("CALL pkg_vorta.set_empresa($1)", {db::ParamValue::ofInteger(company)});

@@ -21,7 +21,7 @@ void setCurrentCompany(Query& query, double company) {
     query.execSql();
 }
 
-void boundStatementWaits(Connection& connection) {
+void settleSession(Connection& connection) {
     // A session that already waits less (set by its login or its connection options) keeps
     // its own bound; none (0) or a longer one becomes ours.
     Query query(connection);
@@ -33,10 +33,12 @@ void boundStatementWaits(Connection& connection) {
                                  " b (nome, limite) ON b.nome = s.name")});
     query.open();
     query.close();
+    query.setSql(QStringLiteral("SET jit = off"));
+    query.execSql();
 }
 
 void runAfterConnectStep(Connection& connection) {
-    boundStatementWaits(connection);
+    settleSession(connection);
     Query query(connection);
     query.setSql(QStringLiteral("SET ROLE vorta_user"));
     query.execSql();

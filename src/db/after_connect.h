@@ -16,12 +16,15 @@ class Query;
 // here, membership alone lets a login enable it.
 void runAfterConnectStep(Connection& connection);
 
-// Bounds the waits of every later statement of the session: a lock held by another session
-// is waited for 15 seconds at most, and no statement runs longer than two minutes (unless the
-// session already waits less); either ends the statement with the server's plain message,
-// never a window that hangs. A routine may narrow them for its own transaction (taking a
-// quota day waits five seconds).
-void boundStatementWaits(Connection& connection);
+// Settles how every later statement of the session runs:
+// - Its waits are bounded: a lock held by another session is waited for 15 seconds at most,
+//   and no statement runs longer than two minutes (unless the session already waits less);
+//   either ends the statement with the server's plain message, never a window that hangs. A
+//   routine may narrow them for its own transaction (taking a quota day waits five seconds).
+// - Its statements are not compiled to machine code (jit off): the screens' statements are
+//   reads of a day that the server runs in well under a second, and compiling them took
+//   longer than it saved (a 20,000-product day: 0.3 to 0.5 s of compiling, nothing gained).
+void settleSession(Connection& connection);
 
 // Makes a company the session's current company, running the statement on `query` (whose
 // text it replaces). Errors propagate.

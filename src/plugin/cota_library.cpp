@@ -72,9 +72,10 @@ void CotaLibrary::DBSync(PGconn* handle) {
     database.close();
     // 7. The host's parameters replace the whole list.
     database.setParamsText(parameters);
-    // 8. The host's session again; the library's statements wait a bounded time.
+    // 8. The host's session again; the library's statements wait a bounded time and run
+    //    uncompiled.
     database.adopt(handle);
-    db::boundStatementWaits(database);
+    db::settleSession(database);
     // 9. Every window follows the host's language.
     DataModule_Library->siLangDispatcher_Main.setActive(
         ui::Language::fromParameter(database.paramValue(QStringLiteral("LANGUAGE"))));

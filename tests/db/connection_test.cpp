@@ -70,6 +70,10 @@ TEST_F(OwnConnection, AQueryOnAnUnconnectedConnectionConnectsAndPreparesTheSessi
     EXPECT_EQ(queryText(connection, "select session_user"), "demo_gerente");
     EXPECT_EQ(queryText(connection, "select pkg_vorta.get_empresa()"), "3");
     EXPECT_EQ(queryText(connection, "show DateStyle"), "ISO, DMY");
+    // Bounded waits, statements run uncompiled.
+    EXPECT_EQ(queryText(connection, "show lock_timeout"), "15s");
+    EXPECT_EQ(queryText(connection, "show statement_timeout"), "2min");
+    EXPECT_EQ(queryText(connection, "show jit"), "off");
 }
 
 TEST_F(OwnConnection, BackslashesStayCharactersWhateverTheDatabasesDefault) {

@@ -50,6 +50,9 @@ TEST_F(LibraryLifetime, DBSyncConsumesTheHostsRowsOnlyAndTakesItsParameters) {
     EXPECT_EQ(host.scalar("select count(*) from vorta.vorta_session"), "0");
     EXPECT_EQ(other.scalar("select count(*) from vorta.vorta_session"), "3");
     EXPECT_EQ(library.DataModule_Library->siLangDispatcher_Main.active(), 3);
+    // The host's session waits a bounded time and runs the library's statements uncompiled.
+    EXPECT_EQ(host.scalar("show lock_timeout"), "15s");
+    EXPECT_EQ(host.scalar("show jit"), "off");
 }
 
 struct LanguageCase {
