@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QItemSelection>
 #include <QScopeGuard>
+#include <QSet>
 #include <algorithm>
 #include <map>
 
@@ -347,29 +348,35 @@ void GridEditing::showApplied(const EditStep& step) {
     refreshActions();
     if (step.empty())
         return;
-    // The cells just set are selected, the first of them current, wherever the writes took
-    // the dataset's current row.
-    QItemSelection cells;
-    QModelIndex first;
-    QList<Cell> applied;
+    // The rectangle of the cells just set is selected, its top left cell current, wherever
+    // the writes took the dataset's current row.
+    const DatasetModel& rows = *grid_.model();
+    int top = rows.rowCount(), bottom = -1, left = rows.columnCount(), right = -1;
+    std::vector<int> positions;
+    QSet<int> seen;
     for (const CellChange& change : step) {
-        const int column = grid_.model()->columnOfField(change.fieldName);
-        applied.append({change.position, column});
-        const QModelIndex cell = grid_.model()->index(grid_.model()->displayRow(change.position), column);
-        if (!cell.isValid())
+        if (!seen.contains(change.position)) {
+            seen.insert(change.position);
+            positions.push_back(change.position);
+        }
+        const int row = rows.displayRow(change.position);
+        const int column = rows.columnOfField(change.fieldName);
+        if (row < 0 || column < 0)
             continue;
-        cells.select(cell, cell);
-        if (!first.isValid() || cell.row() < first.row() ||
-            (cell.row() == first.row() && cell.column() < first.column()))
-            first = cell;
+        top = std::min(top, row);
+        bottom = std::max(bottom, row);
+        left = std::min(left, column);
+        right = std::max(right, column);
     }
-    if (first.isValid()) {
+    if (bottom >= 0) {
         QItemSelectionModel& selection = *grid_.view()->selectionModel();
+        const QModelIndex first = rows.index(top, left);
         selection.setCurrentIndex(first, QItemSelectionModel::NoUpdate);
-        selection.select(cells, QItemSelectionModel::ClearAndSelect);
+        selection.select(QItemSelection(first, rows.index(bottom, right)),
+                         QItemSelectionModel::ClearAndSelect);
         grid_.view()->scrollTo(first);
     }
-    emit valuesApplied(applied);
+    emit valuesApplied(positions);
 }
 
 QString GridEditing::describe(const RefusedCell& refused) const {

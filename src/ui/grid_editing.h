@@ -5,7 +5,6 @@
 #include <QList>
 #include <QModelIndex>
 #include <QObject>
-#include <QPair>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -50,9 +49,6 @@ public:
     // may), asked with the cell's dataset position and column and the value as it would be
     // stored.
     using Rule = std::function<QString(int position, int column, const QVariant& value)>;
-    // A cell by dataset position and column.
-    using Cell = QPair<int, int>;
-
     explicit GridEditing(DataGrid& grid);
 
     void setRule(Rule rule) { rule_ = std::move(rule); }
@@ -88,8 +84,9 @@ public:
     bool applying() const { return applying_; }
 
 signals:
-    // A paste, a fill, an undo or a redo set these cells.
-    void valuesApplied(const QList<ui::GridEditing::Cell>& cells);
+    // A paste, a fill, an undo or a redo set values in these rows (dataset positions, each
+    // once, in the order set).
+    void valuesApplied(const std::vector<int>& positions);
 
 private:
     struct CellWrite {
