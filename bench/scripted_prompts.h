@@ -20,6 +20,7 @@ public:
     QString chooseSaveFile(const ui::FileDialogRequest&) override { return file_; }
     QString chooseOpenFile(const ui::FileDialogRequest&) override { return file_; }
     void copyToClipboard(const QString&) override {}
+    QString clipboardText() override { return {}; }
     bool confirm(QDialog&) override { return true; }
 
 private:

@@ -45,6 +45,7 @@ public:
     QString chooseSaveFile(const ui::FileDialogRequest&) override { return {}; }
     QString chooseOpenFile(const ui::FileDialogRequest&) override { return {}; }
     void copyToClipboard(const QString&) override {}
+    QString clipboardText() override { return {}; }
     bool confirm(QDialog&) override { return true; }
 };
 

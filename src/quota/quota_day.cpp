@@ -240,9 +240,38 @@ void QuotaDay::Q_ProdutoBeforePost() {
 std::optional<Shortfall> QuotaDay::typedShortfall(bool partRow, int position, const QString& typed) const {
     bool ok = false;
     const double quota = db::readNumber(typed.trimmed(), &ok);
+    if (!ok || typed.trimmed().isEmpty())
+        return std::nullopt;
+    return shortfallAt(partRow, position, quota);
+}
+
+std::optional<QuotaDay::Shortfalls> QuotaDay::shortfallsAmong(bool partRow,
+                                                              const std::vector<int>& positions) const {
     const db::Dataset& rows = !partRow ? Q_Produto : regionMode() ? Q_RegiaoVenda : Q_SetorVenda;
-    if (!ok || typed.trimmed().isEmpty() || !rows.isActive() || position < 0 ||
-        position >= rows.recordCount())
+    if (!rows.isActive())
+        return std::nullopt;
+    const int quotaField =
+        rows.fieldByName(partRow ? QStringLiteral("QUANTIDADE_INICIAL") : QStringLiteral("QUANTIDADE"))
+            .index();
+    std::optional<Shortfalls> found;
+    for (const int position : positions) {
+        if (position < 0 || position >= rows.recordCount())
+            continue;
+        const QVariant quota = rows.valueAt(position, quotaField);
+        const std::optional<Shortfall> shortfall =
+            quota.isNull() ? std::nullopt : shortfallAt(partRow, position, quota.toDouble());
+        if (!shortfall)
+            continue;
+        if (!found)
+            found = Shortfalls{*shortfall, 0};
+        ++found->count;
+    }
+    return found;
+}
+
+std::optional<Shortfall> QuotaDay::shortfallAt(bool partRow, int position, double quota) const {
+    const db::Dataset& rows = !partRow ? Q_Produto : regionMode() ? Q_RegiaoVenda : Q_SetorVenda;
+    if (!rows.isActive() || position < 0 || position >= rows.recordCount())
         return std::nullopt;
     const auto figure = [&](const char* field) {
         return rows.valueAt(position, rows.fieldByName(QLatin1String(field)).index()).toDouble();
@@ -533,7 +562,7 @@ void QuotaDay::postBreakdownRow(bool regions) {
         showWrittenPart(write, outcome);
         return;
     }
-    pendingPart_ = PendingPart{write, outcome.conflicts};
+    pendingParts_.push_back({write, outcome.conflicts});
     // The row is posted with the typed value, not yet stored, until the user has chosen.
     if (hooks_.conflictPending)
         hooks_.conflictPending();
@@ -542,9 +571,9 @@ void QuotaDay::postBreakdownRow(bool regions) {
 }
 
 void QuotaDay::resolvePendingConflict() {
-    while (pendingPart_) {
-        PendingPart pending = std::move(*pendingPart_);
-        pendingPart_.reset();
+    while (!pendingParts_.empty()) {
+        PendingPart pending = std::move(pendingParts_.front());
+        pendingParts_.pop_front();
         const double stored = pending.conflicts.front().stored;
         // Either way the stored value is now the one read: keeping it writes it again as it is.
         pending.write.read = stored;
@@ -554,7 +583,7 @@ void QuotaDay::resolvePendingConflict() {
         if (outcome.conflicts.empty())
             showWrittenPart(pending.write, outcome);
         else
-            pendingPart_ = PendingPart{pending.write, outcome.conflicts};
+            pendingParts_.push_front({pending.write, outcome.conflicts});
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -129,6 +130,14 @@ public:
     // (dataset position) or, with `partRow`, into a region or sector row of the current
     // product, when it is below what the row has sold plus what campaigns reserve.
     std::optional<Shortfall> typedShortfall(bool partRow, int position, const QString& typed) const;
+    // Among rows given by dataset position (product rows, or with `partRow` the current
+    // product's region or sector rows), those whose quota is below what they sold plus what
+    // campaigns reserve: the first of them and how many there are.
+    struct Shortfalls {
+        Shortfall first;
+        int count = 0;
+    };
+    std::optional<Shortfalls> shortfallsAmong(bool partRow, const std::vector<int>& positions) const;
 
     // Breakdown of the current product (modes 'R' and 'S').
     void openBreakdown();
@@ -142,7 +151,7 @@ public:
     // Puts the conflict a breakdown post met (hooks: conflictPending) to the user and writes
     // the choice: the typed quota over the one stored since, or the stored one kept.
     void resolvePendingConflict();
-    bool conflictPending() const { return pendingPart_.has_value(); }
+    bool conflictPending() const { return !pendingParts_.empty(); }
 
     // Imports a workbook in the layout of the company's mode: checked in full, then the user
     // asked about quotas already stored and shown the check (hooks); declined, nothing is
@@ -229,6 +238,8 @@ private:
     double readQuota(int position, int quotaField) const;
     // The conflicts the writes of the transaction listed, taken off the list.
     std::vector<QuotaConflict> takeConflicts();
+    // The shortfall of a quota for a row (as typedShortfall reads the row).
+    std::optional<Shortfall> shortfallAt(bool partRow, int position, double quota) const;
     // The user's choice for each conflict (the stored value without an answer).
     std::vector<ConflictChoice> askAbout(const std::vector<QuotaConflict>& conflicts);
     void takeStoredProductQuota(const QuotaConflict& conflict);
@@ -267,12 +278,13 @@ private:
     std::map<double, double> storedSinceRead_;
     // Breakdown quotas this screen wrote since the rows were opened, by product and part.
     std::map<std::pair<double, double>, double> breakdownWritten_;
-    // The part write that met a conflict, with it, until the user has chosen.
+    // The part writes that met a conflict, with it, until the user has chosen (several rows
+    // of a pasted block may meet one before the first is asked about).
     struct PendingPart {
         PartWrite write;
         std::vector<QuotaConflict> conflicts;
     };
-    std::optional<PendingPart> pendingPart_;
+    std::deque<PendingPart> pendingParts_;
     // The product the breakdown rows were opened for.
     double breakdownProduct_ = 0;
     // A row is being set to what is stored: its post writes nothing and runs no edit rule.

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -192,7 +193,10 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
         // Told while a cell is being committed: the message waits until the commit is done.
         .tell =
             [this](quota::Notice) {
-                QTimer::singleShot(0, this, [] {
+                if (std::exchange(avisoZeroAgendado_, true))
+                    return;
+                QTimer::singleShot(0, this, [this] {
+                    avisoZeroAgendado_ = false;
                     ui::guarded([] {
                         ui::Prompts::current().show(
                             ui::MessageKind::Warning,
@@ -225,6 +229,9 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
     for (auto [rows, grid] :
          {std::pair{&day_.Q_RegiaoVenda, grdRegiaoVenda}, std::pair{&day_.Q_SetorVenda, grdSetorVenda}})
         rows->afterPost = [grid = grid](db::Dataset&) {
+            // A pasted or filled block keeps the focus on its cells.
+            if (grid->isApplyingValues())
+                return;
             QTimer::singleShot(0, grid, [grid] {
                 const int next = grid->focusedRow() + 1;
                 if (grid->model() && next < grid->model()->rowCount())
@@ -324,7 +331,9 @@ bool TF_CotaEstoqueComercialDetalhe::eventFilter(QObject* watched, QEvent* event
 void TF_CotaEstoqueComercialDetalhe::buildProductGrid() {
     using quota::Amount;
     using quota::amountColumn;
-    const bool open = day_.state() == DayState::Open && !day_.breakdownMode() && !NO_Update;
+    const std::optional<quota::TypingRefusal> refusal =
+        quota::quotaColumnRefusal(day_.state(), day_.breakdownMode(), false, !NO_Update);
+    const bool open = !refusal;
     ui::GridColumn code = amountColumn("CODIGO_PRODUTO", tr("Produto"), Amount::Plain, -1);
     code.width = 70;
     ui::GridColumn description;
@@ -335,6 +344,8 @@ void TF_CotaEstoqueComercialDetalhe::buildProductGrid() {
     ui::GridColumn quota = amountColumn("QUANTIDADE", tr("Quantidade"), Amount::Quantity, 0);
     quota.name = QStringLiteral("grdProdutosDBBandedTableView1ColumnQTDE_COTA");
     quota.readOnly = !open;
+    if (refusal)
+        quota.readOnlyReason = motivoRecusa(*refusal);
     quota.focusable = open;
     if (open)
         quota.background = quota::kHighlight;
@@ -379,7 +390,7 @@ void TF_CotaEstoqueComercialDetalhe::buildProductGrid() {
             return quota::availabilityColor(
                 day_.Q_Produto.valueAt(position, day_.Q_Produto.fieldByName("QUANTIDADE_DISPO").index()));
         });
-        grdProdutos->setPopup([this](const QPoint& at) { PopupMenu2->popup(at + QPoint(10, -20)); });
+        ligaEdicaoPlanilha(*grdProdutos, false);
     }
     grdProdutos->setSortOnHeaderClick(filtrosDinamicosAtivos);
     grdProdutos->setColumnFiltersEnabled(filtrosDinamicosAtivos);
@@ -392,7 +403,9 @@ void TF_CotaEstoqueComercialDetalhe::buildProductGrid() {
 void TF_CotaEstoqueComercialDetalhe::buildBreakdownGrids() {
     using quota::Amount;
     using quota::amountColumn;
-    const bool open = day_.state() == DayState::Open && !NO_Update;
+    const std::optional<quota::TypingRefusal> refusal =
+        quota::quotaColumnRefusal(day_.state(), day_.breakdownMode(), true, !NO_Update);
+    const bool open = !refusal;
     const std::pair<ui::DataGrid*, db::Query*> grids[] = {{grdRegiaoVenda, &day_.Q_RegiaoVenda},
                                                           {grdSetorVenda, &day_.Q_SetorVenda}};
     for (const auto& [grid, rows] : grids) {
@@ -410,6 +423,8 @@ void TF_CotaEstoqueComercialDetalhe::buildBreakdownGrids() {
         quota.name = regions ? QStringLiteral("grdRegiaoVendaDBBTVQUANTIDADE_INICIAL")
                              : QStringLiteral("grdSetorVendaDBBTVQUANTIDADE_INICIAL");
         quota.readOnly = !open;
+        if (refusal)
+            quota.readOnlyReason = motivoRecusa(*refusal);
         quota.focusable = open;
         if (open)
             quota.background = quota::kHighlight;
@@ -436,7 +451,7 @@ void TF_CotaEstoqueComercialDetalhe::buildBreakdownGrids() {
                 return quota::availabilityColor(
                     source->valueAt(position, source->fieldByName("QUANTIDADE_DISPONIVEL").index()));
             });
-            grid->setPopup([this](const QPoint& at) { PopupMenu2->popup(at + QPoint(10, -20)); });
+            ligaEdicaoPlanilha(*grid, true);
         }
     }
 }

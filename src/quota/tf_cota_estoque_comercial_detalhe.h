@@ -4,6 +4,7 @@
 #include "framework/tf_detail_grid5.h"
 #include "quota_day.h"
 #include "quota_drill_down.h"
+#include "quota_typing.h"
 #include "ui/data_grid.h"
 #include "ui/wait_cursor.h"
 
@@ -171,6 +172,18 @@ private:
     // Says at once, in the cell and the status line, when the text typed into a quota cell
     // falls below what is sold and reserved.
     void avisaCotaDigitada(ui::DataGrid& grid, bool partRow, int position, int column, const QString& text);
+    // The same on the status line for quotas pasted, filled, undone or redone into rows.
+    void avisaCotasAplicadas(bool partRow, const std::vector<int>& positions);
+    static QString textoFalta(const quota::Shortfall& shortfall);
+
+    // A grid of the day edited as a spreadsheet: its commands in the popup menu, the day's
+    // rule for the values it takes (product rows, or region or sector rows with `partRow`).
+    void ligaEdicaoPlanilha(ui::DataGrid& grid, bool partRow);
+    // Why a quota cell takes no value, as the lists of refused cells word it.
+    QString motivoRecusa(quota::TypingRefusal refusal) const;
+    // Saves the typed quotas (the day's save pass with the screen's options); what is saved
+    // can no longer be undone.
+    void gravaCotas();
 
     QString escolhePlanilha();
     void avisaInconsistencias();
@@ -180,6 +193,9 @@ private:
     quota::QuotaDay day_;
     PanelProgress progress_;
     bool busy_ = false;
+    // The zero-quota warning waits for the cell's commit to end; a paste or a fill that zeroes
+    // many rows shows it once.
+    bool avisoZeroAgendado_ = false;
     // The last workbook chosen, offered again by the next import's file dialog.
     QString planilhaImportada_;
 };

@@ -95,7 +95,7 @@ quota::SaveOptions TF_CotaEstoqueComercialDetalhe::saveOptions() const {
 void TF_CotaEstoqueComercialDetalhe::saveBeforeReload() {
     commitTypedCells();
     if (day_.hasUnsavedQuotas())
-        day_.saveQuotas(saveOptions());
+        gravaCotas();
 }
 
 bool TF_CotaEstoqueComercialDetalhe::hasUnsavedWork() {
@@ -106,7 +106,7 @@ bool TF_CotaEstoqueComercialDetalhe::hasUnsavedWork() {
 void TF_CotaEstoqueComercialDetalhe::saveBeforeClosing() {
     commitTypedCells();
     if (day_.hasUnsavedQuotas())
-        day_.saveQuotas(saveOptions());
+        gravaCotas();
     else
         Grava();
 }
@@ -120,7 +120,7 @@ void TF_CotaEstoqueComercialDetalhe::B_GravaClick(QObject* Sender) {
     ExecutaOnExit();
     std::exception_ptr failure;
     try {
-        day_.saveQuotas(saveOptions());
+        gravaCotas();
     } catch (...) {
         failure = std::current_exception();
     }
@@ -146,7 +146,7 @@ void TF_CotaEstoqueComercialDetalhe::B_NovoClick() {
 }
 
 void TF_CotaEstoqueComercialDetalhe::AtualizaCotaProdutos() {
-    day_.saveQuotas(saveOptions());
+    gravaCotas();
 }
 
 void TF_CotaEstoqueComercialDetalhe::ckbFiltrarLinhaClick() {

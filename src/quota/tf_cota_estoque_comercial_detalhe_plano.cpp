@@ -1,15 +1,11 @@
 // Planning the day from the screen: a copy of another day and a split of product totals over
 // regions or sectors, each chosen in a dialog, previewed by the day and written only when
-// the user confirms; the live warning of a quota typed below what is sold.
-#include "db/display_format.h"
-#include "quota_formats.h"
+// the user confirms.
 #include "tf_cota_estoque_comercial_copia_dia.h"
 #include "tf_cota_estoque_comercial_detalhe.h"
 #include "tf_cota_estoque_comercial_previa_plano.h"
 #include "tf_cota_estoque_comercial_rateio.h"
 #include "ui/prompts.h"
-
-#include <QLocale>
 
 std::vector<std::pair<int, QString>> TF_CotaEstoqueComercialDetalhe::linhasDeProduto() {
     // The line box's rows follow the box: they are read anew only while it lists nothing.
@@ -35,7 +31,7 @@ void TF_CotaEstoqueComercialDetalhe::btnCopiarDiaClick() {
     if (!ui::Prompts::current().confirm(choice))
         return;
     if (day_.hasUnsavedQuotas())
-        day_.saveQuotas(saveOptions());
+        gravaCotas();
     aplicaPlano(day_.planCopy(choice.options()),
                 tr("Copiar as cotas do dia %1").arg(choice.cmbDiaOrigem->currentText()));
 }
@@ -43,7 +39,7 @@ void TF_CotaEstoqueComercialDetalhe::btnCopiarDiaClick() {
 void TF_CotaEstoqueComercialDetalhe::btnRatearClick() {
     commitTypedCells();
     if (day_.hasUnsavedQuotas())
-        day_.saveQuotas(saveOptions());
+        gravaCotas();
     std::optional<TF_CotaEstoqueComercialRateio::Product> product;
     const db::Query& rows = day_.Q_Produto;
     if (rows.isActive() && !rows.isEmpty())
@@ -77,29 +73,4 @@ void TF_CotaEstoqueComercialDetalhe::aplicaPlano(const quota::QuotaPlan& plan, c
     CarregaDados(false);
     if (failure)
         std::rethrow_exception(failure);
-}
-
-void TF_CotaEstoqueComercialDetalhe::avisaCotaDigitada(ui::DataGrid& grid, bool partRow, int position,
-                                                       int column, const QString& text) {
-    const QString field = grid.model() ? grid.model()->column(column).fieldName : QString();
-    if (field.compare(partRow ? QStringLiteral("QUANTIDADE_INICIAL") : QStringLiteral("QUANTIDADE"),
-                      Qt::CaseInsensitive) != 0)
-        return;
-    const std::optional<quota::Shortfall> shortfall = day_.typedShortfall(partRow, position, text);
-    if (!shortfall) {
-        grid.markOpenEditor({});
-        lblAvisoCota->hide();
-        return;
-    }
-    const auto amount = [](double value) { return db::displayText(value, quota::kQuantityFormat); };
-    const QString warning =
-        shortfall->reserved != 0
-            ? tr("Cota %1 abaixo do vendido (%2) mais o reservado em campanhas (%3): faltam %4.")
-                  .arg(amount(shortfall->quota), amount(shortfall->sold), amount(shortfall->reserved),
-                       amount(shortfall->missing()))
-            : tr("Cota %1 abaixo do vendido (%2): faltam %3.")
-                  .arg(amount(shortfall->quota), amount(shortfall->sold), amount(shortfall->missing()));
-    grid.markOpenEditor(warning);
-    lblAvisoCota->setText(warning);
-    lblAvisoCota->show();
 }

@@ -214,6 +214,62 @@
         <source>Limpar filtros</source>
         <translation>Clear filters</translation>
     </message>
+    <message>
+        <source>Copiar</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Colar</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>Preencher para baixo</source>
+        <translation>Fill down</translation>
+    </message>
+    <message>
+        <source>Desfazer</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Refazer</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>somente leitura</source>
+        <translation>read-only</translation>
+    </message>
+    <message>
+        <source>não é um número</source>
+        <translation>not a number</translation>
+    </message>
+    <message>
+        <source>não é uma data</source>
+        <translation>not a date</translation>
+    </message>
+    <message>
+        <source>além da última linha da grade</source>
+        <translation>past the grid's last row</translation>
+    </message>
+    <message>
+        <source>além da última coluna da grade</source>
+        <translation>past the grid's last column</translation>
+    </message>
+    <message>
+        <source>Linha %1, coluna %2 do bloco: "%3" (%4)</source>
+        <translation>Row %1, column %2 of the block: "%3" (%4)</translation>
+    </message>
+    <message>
+        <source>%1, %2: "%3" (%4)</source>
+        <translation>%1, %2: "%3" (%4)</translation>
+    </message>
+    <message>
+        <source>Estas células ficaram como estavam:</source>
+        <translation>These cells were left as they were:</translation>
+    </message>
+    <message>
+        <source>... e mais %1.</source>
+        <translation>... and %1 more.</translation>
+    </message>
 </context>
 <context>
     <name>ui::DialogPrompts</name>
@@ -733,6 +789,34 @@
     <message>
         <source>Gráfico da cota, do vendido e do disponível do dia</source>
         <translation>Chart of the day's quota, sold and available</translation>
+    </message>
+    <message>
+        <source>dia bloqueado</source>
+        <translation>day locked</translation>
+    </message>
+    <message>
+        <source>dia de campanha</source>
+        <translation>campaign day</translation>
+    </message>
+    <message>
+        <source>sem direito de alteração</source>
+        <translation>no right to change</translation>
+    </message>
+    <message>
+        <source>soma dos setores</source>
+        <translation>sum of the sectors</translation>
+    </message>
+    <message>
+        <source>soma das regiões</source>
+        <translation>sum of the regions</translation>
+    </message>
+    <message>
+        <source>cota negativa</source>
+        <translation>negative quota</translation>
+    </message>
+    <message>
+        <source>%1 cotas abaixo do vendido. A primeira: %2</source>
+        <translation>%1 quotas below what is sold. The first: %2</translation>
     </message>
 </context>
 <context>

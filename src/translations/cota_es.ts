@@ -214,6 +214,62 @@
         <source>Limpar filtros</source>
         <translation>Borrar filtros</translation>
     </message>
+    <message>
+        <source>Copiar</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Colar</source>
+        <translation>Pegar</translation>
+    </message>
+    <message>
+        <source>Preencher para baixo</source>
+        <translation>Rellenar hacia abajo</translation>
+    </message>
+    <message>
+        <source>Desfazer</source>
+        <translation>Deshacer</translation>
+    </message>
+    <message>
+        <source>Refazer</source>
+        <translation>Rehacer</translation>
+    </message>
+    <message>
+        <source>somente leitura</source>
+        <translation>solo lectura</translation>
+    </message>
+    <message>
+        <source>não é um número</source>
+        <translation>no es un número</translation>
+    </message>
+    <message>
+        <source>não é uma data</source>
+        <translation>no es una fecha</translation>
+    </message>
+    <message>
+        <source>além da última linha da grade</source>
+        <translation>más allá de la última fila de la grilla</translation>
+    </message>
+    <message>
+        <source>além da última coluna da grade</source>
+        <translation>más allá de la última columna de la grilla</translation>
+    </message>
+    <message>
+        <source>Linha %1, coluna %2 do bloco: "%3" (%4)</source>
+        <translation>Fila %1, columna %2 del bloque: "%3" (%4)</translation>
+    </message>
+    <message>
+        <source>%1, %2: "%3" (%4)</source>
+        <translation>%1, %2: "%3" (%4)</translation>
+    </message>
+    <message>
+        <source>Estas células ficaram como estavam:</source>
+        <translation>Estas celdas quedaron como estaban:</translation>
+    </message>
+    <message>
+        <source>... e mais %1.</source>
+        <translation>... y %1 más.</translation>
+    </message>
 </context>
 <context>
     <name>ui::DialogPrompts</name>
@@ -733,6 +789,34 @@
     <message>
         <source>Gráfico da cota, do vendido e do disponível do dia</source>
         <translation>Gráfico de la cuota, lo vendido y lo disponible del día</translation>
+    </message>
+    <message>
+        <source>dia bloqueado</source>
+        <translation>día bloqueado</translation>
+    </message>
+    <message>
+        <source>dia de campanha</source>
+        <translation>día de campaña</translation>
+    </message>
+    <message>
+        <source>sem direito de alteração</source>
+        <translation>sin derecho a modificar</translation>
+    </message>
+    <message>
+        <source>soma dos setores</source>
+        <translation>suma de los sectores</translation>
+    </message>
+    <message>
+        <source>soma das regiões</source>
+        <translation>suma de las regiones</translation>
+    </message>
+    <message>
+        <source>cota negativa</source>
+        <translation>cuota negativa</translation>
+    </message>
+    <message>
+        <source>%1 cotas abaixo do vendido. A primeira: %2</source>
+        <translation>%1 cuotas por debajo de lo vendido. La primera: %2</translation>
     </message>
 </context>
 <context>

@@ -4,11 +4,14 @@
 #include "error_guard.h"
 #include "grid_localizer.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -42,6 +45,11 @@ DataGrid::DataGrid(QWidget* parent)
                     emit cellTextEdited(model_->datasetRow(index.row()), index.column(), text);
             });
     connect(delegate_, &QAbstractItemDelegate::closeEditor, this, &DataGrid::cellEditorClosed);
+    connect(delegate_, &GridDelegate::editorCommitted, this,
+            [this](const QModelIndex& cell, const QVariant& before) {
+                if (editing_)
+                    editing_->recordTyped(cell, before);
+            });
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->verticalHeader()->setDefaultSectionSize(18);
@@ -76,6 +84,13 @@ void DataGrid::bind(db::Dataset& dataset, QList<GridColumn> columns) {
     connect(model_, &QAbstractItemModel::rowsInserted, this, &DataGrid::refreshFooter);
     connect(model_, &QAbstractItemModel::rowsRemoved, this, &DataGrid::refreshFooter);
     connect(model_, &DatasetModel::currentRowChanged, this, &DataGrid::followDataset);
+    // Steps name rows by position: other rows, or the same in other places, end them.
+    connect(model_, &DatasetModel::datasetReloaded, this, [this] {
+        if (editing_)
+            editing_->clearHistory();
+    });
+    if (editing_)
+        editing_->clearHistory();
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 guarded([this, current] {
@@ -300,6 +315,36 @@ void DataGrid::markOpenEditor(const QString& warning) {
     editor->setToolTip(warning);
 }
 
+void DataGrid::setSpreadsheetEditing(bool enabled) {
+    if (enabled == (editing_ != nullptr))
+        return;
+    if (enabled) {
+        editing_ = new GridEditing(*this);
+        addActions(editing_->actions());
+    } else {
+        delete std::exchange(editing_, nullptr);
+    }
+    view_->setSelectionBehavior(enabled ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+    view_->setSelectionMode(enabled ? QAbstractItemView::ContiguousSelection
+                                    : QAbstractItemView::SingleSelection);
+}
+
+void DataGrid::popupMenu(QMenu& menu, const QPoint& at) {
+    for (QAction* action : menu.actions()) {
+        if (GridEditing::isCommand(action))
+            menu.removeAction(action);
+    }
+    if (editing_)
+        menu.insertActions(menu.actions().value(0), editing_->actions());
+    menu.popup(at);
+}
+
+void DataGrid::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange && editing_)
+        editing_->retranslate();
+    QWidget::changeEvent(event);
+}
+
 void DataGrid::setGridStyle(const GridStyleSheet& style) {
     QPalette palette = view_->palette();
     const auto set = [&palette](QPalette::ColorRole role, const QColor& color) {
@@ -341,7 +386,8 @@ void DataGrid::refreshFooter() {
 }
 
 void DataGrid::followDataset(int row) {
-    if (row < 0 || row >= model_->rowCount())
+    // Values being written move the dataset from row to row; the grid stays where it is.
+    if (row < 0 || row >= model_->rowCount() || isApplyingValues())
         return;
     const QModelIndex current = view_->currentIndex();
     if (current.row() != row)

@@ -4,6 +4,7 @@
 #include "column_filter_popup.h"
 #include "dataset_model.h"
 #include "grid_delegate.h"
+#include "grid_editing.h"
 #include "grid_filter.h"
 #include "grid_style.h"
 #include "grid_view.h"
@@ -13,6 +14,7 @@
 #include <QWidget>
 #include <functional>
 
+class QMenu;
 class QToolButton;
 
 namespace ui {
@@ -59,6 +61,18 @@ public:
     void setEnterMovesDownColumn(int column);
     // A right-button press calls popup with the global position instead of a context menu.
     void setPopup(GridView::Popup popup) { view_->setPopup(std::move(popup)); }
+    // Opens a menu at a global position with the grid's editing commands at its top; a menu
+    // that several grids share shows those of the grid it opens over.
+    void popupMenu(QMenu& menu, const QPoint& at);
+
+    // Spreadsheet editing (GridEditing): a rectangle of cells is selected rather than a row,
+    // and the grid copies, pastes, fills down, undoes and redoes. Off at first; the history
+    // of what was typed starts empty whenever the dataset's rows are read again.
+    void setSpreadsheetEditing(bool enabled);
+    // Null while spreadsheet editing is off.
+    GridEditing* editing() const { return editing_; }
+    // Whether a paste, a fill, an undo or a redo is writing its values.
+    bool isApplyingValues() const { return editing_ && editing_->applying(); }
     // Every accepted edit is posted at once rather than leaving the row in edit.
     void setPostEdits(bool post);
     // A click on the caption of a column that allows sorting sorts the grid by it.
@@ -107,6 +121,9 @@ signals:
     // A cell was double-clicked: the dataset position of its row and its column's field.
     void cellDoubleClicked(int position, const QString& fieldName);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void applyColumnLayout();
     int readableWidth(const GridColumn& column) const;
@@ -124,6 +141,7 @@ private:
     QToolButton* clearFilters_;
     QLabel* footer_;
     DatasetModel* model_ = nullptr;
+    GridEditing* editing_ = nullptr;
     std::function<QString(const db::Dataset&)> summary_;
     QStringList bandCaptions_;
     bool postEdits_ = false;

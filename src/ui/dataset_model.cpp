@@ -290,15 +290,20 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
     if (role != (checkBox ? Qt::CheckStateRole : Qt::EditRole))
         return false;
     const QVariant stored = checkBox ? QVariant(value.toInt() == Qt::Checked ? 1 : 0) : value;
+    return setValueAt(datasetRow(index.row()), index.column(), stored);
+}
+
+bool DatasetModel::setValueAt(int position, int column, const QVariant& value) {
+    if (!dataset_ || fieldIndex(column) < 0 || columns_[column].readOnly || position < 0 || position >= rows_)
+        return false;
     // Called while the view commits its editor: a refusal (a handler's error) leaves the
     // value as it was and reaches the error handler once the commit is over, since a window
     // shown in the middle of it would let the view delete the editor being committed.
     try {
-        const int position = datasetRow(index.row());
         if (dataset_->recNo() != position)
             dataset_->moveTo(position);
         dataset_->edit();
-        dataset_->field(fieldIndex(index.column())).setValue(stored);
+        dataset_->field(fieldIndex(column)).setValue(value);
         if (postEdits_)
             dataset_->post();
         return true;
@@ -313,6 +318,7 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
 
 void DatasetModel::datasetReset() {
     setColumns(columns_);
+    emit datasetReloaded();
 }
 
 void DatasetModel::rowAboutToBeInserted(int position) {

@@ -70,10 +70,17 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    // Stores a value in a cell (dataset position, column) as an accepted edit does, also in a
+    // row the filters hide: the row is made current and edited, and posted when edits are
+    // posted at once. False when the cell takes no value or the dataset refused it (its error
+    // reaches the error handler once the caller is done).
+    bool setValueAt(int position, int column, const QVariant& value);
 
 signals:
     // The dataset's current row moved (visible position, -1 for none).
     void currentRowChanged(int position);
+    // The dataset's rows were read again, or filtered anew: its positions name other rows.
+    void datasetReloaded();
 
 private:
     void datasetReset() override;

@@ -16,6 +16,9 @@ struct GridColumn {
     int width = 80;
     bool visible = true;
     bool readOnly = true;
+    // Why a read-only column takes no value, told when a paste or a fill down meets it; empty
+    // says it is read-only.
+    QString readOnlyReason;
     // Shown as a check box, ticked for a non-zero number; ticking stores 1, unticking 0.
     bool checkBox = false;
     // Keyboard navigation (Tab, arrows) passes over columns that are not focusable.

@@ -34,6 +34,15 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     return editor;
 }
 
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    // The model may start afresh while it takes the value (a reload from a handler).
+    const QPersistentModelIndex cell(index);
+    const QVariant before = cell.data(Qt::EditRole);
+    QStyledItemDelegate::setModelData(editor, model, index);
+    if (cell.isValid())
+        emit editorCommitted(cell, before);
+}
+
 void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
     // A selected cell keeps the selection's colours whatever the hook says.

@@ -23,10 +23,13 @@ public:
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
 signals:
     // The user changed the text of a cell's editor (before it is committed).
     void editorTextEdited(const QModelIndex& index, const QString& text) const;
+    // An editor's value was handed to the model; the cell held `before` until then.
+    void editorCommitted(const QModelIndex& index, const QVariant& before) const;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;

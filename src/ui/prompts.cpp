@@ -123,6 +123,10 @@ void DialogPrompts::copyToClipboard(const QString& text) {
     QApplication::clipboard()->setText(text);
 }
 
+QString DialogPrompts::clipboardText() {
+    return QApplication::clipboard()->text();
+}
+
 bool DialogPrompts::confirm(QDialog& dialog) {
     return dialog.exec() == QDialog::Accepted;
 }

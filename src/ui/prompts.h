@@ -31,7 +31,7 @@ struct FileDialogRequest {
     QString directory;
 };
 
-// The one seam through which every message box, file dialog and clipboard write of the
+// The one seam through which every message box, file dialog and clipboard use of the
 // library goes, so that tests can script the answers and read what was shown.
 class Prompts {
 public:
@@ -42,6 +42,7 @@ public:
     virtual QString chooseSaveFile(const FileDialogRequest& request) = 0;
     virtual QString chooseOpenFile(const FileDialogRequest& request) = 0;
     virtual void copyToClipboard(const QString& text) = 0;
+    virtual QString clipboardText() = 0;
     // Shows a dialog of the library that asks the user to confirm what it shows; true when
     // the user accepted it.
     virtual bool confirm(QDialog& dialog) = 0;
@@ -67,6 +68,7 @@ public:
     QString chooseSaveFile(const FileDialogRequest& request) override;
     QString chooseOpenFile(const FileDialogRequest& request) override;
     void copyToClipboard(const QString& text) override;
+    QString clipboardText() override;
     bool confirm(QDialog& dialog) override;
 
     static QString titleOf(MessageKind kind);

@@ -22,6 +22,8 @@ public:
     QString chooseSaveFile(const ui::FileDialogRequest& request) override;
     QString chooseOpenFile(const ui::FileDialogRequest& request) override;
     void copyToClipboard(const QString& text) override { clipboard = text; }
+    // What the library reads from the clipboard is what it last wrote there, or what the test put.
+    QString clipboardText() override { return clipboard; }
     // Records the dialog and gives the next of confirmations (accepting when they run out).
     bool confirm(QDialog& dialog) override;
 

@@ -100,6 +100,20 @@ dump_window() { xwd -id "$1" -silent >"$2" 2>/dev/null; }
 # alike A B X,Y,W,H: true when the rectangle looks the same in both dumps.
 alike() { /usr/bin/python3 "$here/picture.py" same "$1" "$2" "$3"; }
 
+# set_clipboard TEXT: the display's clipboard offers TEXT, as a program that copied it does
+# (xclip serves it until another program takes the clipboard; the run ends it otherwise).
+set_clipboard() {
+  local i
+  printf '%s' "$1" | xclip -selection clipboard -quiet >/dev/null 2>&1 &
+  pids+=($!)
+  for ((i = 0; i < 50; i++)); do
+    [[ "$(xclip -selection clipboard -o 2>/dev/null)" == "$(printf '%s' "$1")" ]] && return 0
+    sleep 0.1
+  done
+  echo "the clipboard did not take the text" >&2
+  return 1
+}
+
 # ---------------------------------------------------------------------------------------------
 # Host program
 

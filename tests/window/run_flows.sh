@@ -18,7 +18,7 @@ source "$here/lib.sh"
 
 all_flows=(save-open-editor close-question new-day minimise import-products import-regions-no
   line-filter-locked another-user copy-day live-warning split-regions drill-down chart
-  region-import-save sector-import-no-weight split-save two-logins-region keypad-entry)
+  region-import-save sector-import-no-weight split-save two-logins-region keypad-entry paste-block)
 
 usage() {
   echo "usage: tests/window/run_flows.sh [--list] [FLOW...]" >&2
@@ -42,7 +42,7 @@ for arg in "$@"; do
 done
 ((${#flows[@]})) || flows=("${all_flows[@]}")
 
-for tool in Xvfb openbox xdotool xwininfo xprop xwd psql; do
+for tool in Xvfb openbox xdotool xwininfo xprop xwd xclip psql; do
   command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/deps" >&2; exit 2; }
 done
 [[ -x "$host_bin" ]] || { echo "no host program at $host_bin (build it first)" >&2; exit 2; }
@@ -1216,6 +1216,53 @@ flow_keypad_entry() {
     fail "the cancelled copy wrote: $(changed_rows "$work/keypad-before" "$work/keypad-after")"
   keys "$det" Escape
   wait_gone "$det" 10
+  quit_host
+}
+
+# A block copied from a spreadsheet, pasted with Ctrl+V from the first row's quota: the bad cell
+# is listed in one message and left as it was, the rest saved with Alt+G. On the way Ctrl+Z and
+# Ctrl+Y take the block back and bring it again, and a quota typed afterwards is taken back.
+flow_paste_block() {
+  begin 1 || return
+  local day first second third fifth before stored_first stored_fifth box titles
+  day=$(day_of 1 0)
+  first=$(product_at 1)
+  second=$(product_at 2)
+  third=$(product_at 3)
+  fifth=$(product_at 5)
+  before=$(quota "$day" "$second")
+  stored_first=$(quota "$day" "$first")
+  stored_fifth=$(quota "$day" "$fifth")
+  open_row 1 || return
+  click "$det" "$detail_quota_x" "$detail_row1_y"
+  settle "$db"
+  # As a spreadsheet copies three cells of a column: CR LF line ends, the system's separators.
+  set_clipboard $'1.234\r\nabc\r\n56\r\n'
+  keys "$det" ctrl+v
+  if box=$(ask_box); then
+    check "the window listing what was not pasted" "Advertência" "$(xdotool getwindowname "$box")"
+    answer "$box" Return || return
+  else
+    fail "no message listed the cell that could not be pasted"
+  fi
+  titles=$(dismiss_boxes)
+  [[ -z "$titles" ]] || fail "more than one message after the paste: $titles"
+  check "quota of product $first before the save (nothing written yet)" "$stored_first" "$(quota "$day" "$first")"
+  keys "$det" ctrl+z
+  settle "$db"
+  keys "$det" ctrl+y
+  settle "$db"
+  type_quota 5 9999 Return
+  keys "$det" ctrl+z
+  settle "$db"
+  shot "$flow-pasted"
+  keys "$det" alt+g
+  settle "$db"
+  leave_after_save
+  check "quota of product $first, pasted" 1234 "$(quota "$day" "$first")"
+  check "quota of product $second, whose cell was not a number" "$before" "$(quota "$day" "$second")"
+  check "quota of product $third, pasted" 56 "$(quota "$day" "$third")"
+  check "quota of product $fifth, typed and taken back" "$stored_fifth" "$(quota "$day" "$fifth")"
   quit_host
 }
 
