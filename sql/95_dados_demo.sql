@@ -182,7 +182,10 @@ select p.numero_pedido, k, 1 + floor(random() * 300), 1 + floor(random() * 40)
   from vorta_ven.pedido p
  cross join lateral generate_series(1, 1 + (p.numero_pedido % 8)::integer) k;
 
--- Quota days, written as the demo logins so the history shows who did what.
+-- Quota days, written as the demo logins so the history shows who did what. Logins hold no
+-- write grant on the quota tables (90_permissoes.sql): the demo lends them one while it writes.
+grant insert, update, delete on vorta_ven.disponibilidade_venda, vorta_ven.disponibilidade_produto,
+    vorta_ven.disponibilidade_regiao, vorta_ven.disponibilidade_setor to vorta_user;
 set session authorization demo_gerente;
 
 -- Company 1 ('P'): a week of ordinary days around today, quotas on three products of four.
@@ -318,3 +321,5 @@ update vorta_ven.disponibilidade_setor ds
    and ds.sequencial_setor_venda = 3;
 
 reset session authorization;
+revoke insert, update, delete on vorta_ven.disponibilidade_venda, vorta_ven.disponibilidade_produto,
+    vorta_ven.disponibilidade_regiao, vorta_ven.disponibilidade_setor from vorta_user;
