@@ -21,6 +21,7 @@ class ErrorMessages : public ::testing::Test {
 protected:
     void SetUp() override {
         sqltest::buildQuotaWorld(admin);
+        sqltest::allowPlainQuotaWrites(admin);
         const char* const statements[] = {
             "insert into vorta_fis.empresa (codigo_empresa, razao_social) values (903, 'Empresa de Teste "
             "903')",

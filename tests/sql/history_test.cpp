@@ -30,6 +30,7 @@ class History : public ::testing::Test {
 protected:
     void SetUp() override {
         sqltest::buildQuotaWorld(admin);
+        sqltest::allowPlainQuotaWrites(admin);
         admin.exec(
             "insert into vorta_ven.disponibilidade_venda (id_disponibilidade_venda, codigo_empresa, data)"
             " values (99001, 901, '2030-01-15')");

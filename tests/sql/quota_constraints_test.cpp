@@ -14,6 +14,7 @@ class QuotaConstraints : public ::testing::Test {
 protected:
     void SetUp() override {
         sqltest::buildQuotaWorld(admin);
+        sqltest::allowPlainQuotaWrites(admin);
         const char* const statements[] = {
             "insert into vorta_ven.campanha_fifo"
             " (id_campanha_fifo, codigo_empresa, descricao, data_vigencia_inicial, data_vigencia_final)"

@@ -350,6 +350,7 @@ TEST(PartTotals, EveryWriterLeavesEachProductTheSumOfItsPartsAndSavesOverThemMee
         SCOPED_TRACE("mode " + split.code);
         TestDatabase db;
         const PgConnection admin = db.connect();
+        sqltest::allowPlainQuotaWrites(admin);
         const Day day = generatedDay(admin, split.code);
         EXPECT_EQ(
             admin.scalar("select bool_or(quantidade > 0) and bool_or(quantidade = 0) and bool_or(peso > 0)"
@@ -381,6 +382,7 @@ TEST(PartTotals, EveryWriterLeavesEachProductTheSumOfItsPartsAndSavesOverThemMee
 TEST(PartTotals, TheProductTotalsChangeIsLoggedAsTheLoginThatWroteThePart) {
     TestDatabase db;
     const PgConnection admin = db.connect();
+    sqltest::allowPlainQuotaWrites(admin);
     const Day day = generatedDay(admin, "R");
     // A product with a net weight and a quota in the first region.
     const std::string row =

@@ -22,6 +22,7 @@ class ServerTimeZone : public ::testing::Test {
 protected:
     void SetUp() override {
         sqltest::buildQuotaWorld(admin);
+        sqltest::allowPlainQuotaWrites(admin);
         admin.exec(
             "insert into vorta_ven.disponibilidade_venda (id_disponibilidade_venda, codigo_empresa, data)"
             " values (99001, 901, current_date - 1), (99002, 901, current_date)");
