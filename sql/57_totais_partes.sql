@@ -23,8 +23,8 @@
 --   statements that no trigger runs are looked at (pg_trigger_depth() = 0): the one trigger
 --   that writes product rows is the roll-up here, whose totals are the sums by construction,
 --   so its writes, the put-back's own included, end there and nothing recurses.
--- The derived writes are ordinary updates of the product rows, judged by the row triggers
--- like any other: the rights triggers (96_direitos_linhas.sql) check them against the login
+-- The derived writes are ordinary updates of the product rows, judged by the triggers like
+-- any other: the rights triggers (96_direitos_linhas.sql) check them against the login
 -- (session_user, also inside these routines), and they pass whenever the part's own write
 -- passed, since a product row asks nothing a region or sector row does not (the day's
 -- company, the right to change, an open day); the history triggers (45_historico.sql) log
