@@ -67,21 +67,28 @@ as $$
            end
 $$;
 
--- The audit text of a product row's write (valores1, described below), old or new row null for
--- an insert or a delete. Inlined into the statements that call it.
-create function vorta.valores_auditoria_produto(p_antiga vorta_ven.disponibilidade_produto,
-                                                p_nova vorta_ven.disponibilidade_produto) returns text
-    language sql immutable parallel safe
+-- The audit text of a product row's write (valores1, described below): each listed column's
+-- value before and after, null before an insert and after a delete. Inlined into the
+-- statements that call it: stable, as concat_ws is, for an immutable function is inlined only
+-- when all it calls is immutable.
+create function vorta.valores_auditoria_produto(
+    p_quantidade_antes numeric, p_quantidade numeric, p_peso_antes numeric, p_peso numeric,
+    p_quantidade_venda_antes numeric, p_quantidade_venda numeric, p_peso_venda_antes numeric, p_peso_venda numeric,
+    p_quantidade_campanha_antes numeric, p_quantidade_campanha numeric,
+    p_peso_campanha_antes numeric, p_peso_campanha numeric,
+    p_id_disponibilidade_venda_antes numeric, p_id_disponibilidade_venda numeric,
+    p_sequencial_produto_antes numeric, p_sequencial_produto numeric) returns text
+    language sql stable parallel safe
     return concat_ws(' ',
-        vorta.segmento_auditoria('quantidade', p_antiga.quantidade, p_nova.quantidade),
-        vorta.segmento_auditoria('peso', p_antiga.peso, p_nova.peso),
-        vorta.segmento_auditoria('quantidade_venda', p_antiga.quantidade_venda, p_nova.quantidade_venda),
-        vorta.segmento_auditoria('peso_venda', p_antiga.peso_venda, p_nova.peso_venda),
-        vorta.segmento_auditoria('quantidade_campanha', p_antiga.quantidade_campanha, p_nova.quantidade_campanha),
-        vorta.segmento_auditoria('peso_campanha', p_antiga.peso_campanha, p_nova.peso_campanha),
-        vorta.segmento_auditoria('id_disponibilidade_venda', p_antiga.id_disponibilidade_venda,
-                                 p_nova.id_disponibilidade_venda),
-        vorta.segmento_auditoria('sequencial_produto', p_antiga.sequencial_produto, p_nova.sequencial_produto));
+        vorta.segmento_auditoria('quantidade', p_quantidade_antes, p_quantidade),
+        vorta.segmento_auditoria('peso', p_peso_antes, p_peso),
+        vorta.segmento_auditoria('quantidade_venda', p_quantidade_venda_antes, p_quantidade_venda),
+        vorta.segmento_auditoria('peso_venda', p_peso_venda_antes, p_peso_venda),
+        vorta.segmento_auditoria('quantidade_campanha', p_quantidade_campanha_antes, p_quantidade_campanha),
+        vorta.segmento_auditoria('peso_campanha', p_peso_campanha_antes, p_peso_campanha),
+        vorta.segmento_auditoria('id_disponibilidade_venda', p_id_disponibilidade_venda_antes,
+                                 p_id_disponibilidade_venda),
+        vorta.segmento_auditoria('sequencial_produto', p_sequencial_produto_antes, p_sequencial_produto));
 
 -- Product rows: both logs, written once per statement from its transition tables (novas, the
 -- new rows; antigas, the old ones).
@@ -107,75 +114,90 @@ create function vorta.valores_auditoria_produto(p_antiga vorta_ven.disponibilida
 create function vorta.historico_disponibilidade_produto() returns trigger
     language plpgsql security definer
     set search_path = pg_catalog, pg_temp
+    set jit = off
+    set work_mem = '64MB'
 as $$
 declare
     v_agora timestamp := date_trunc('second', vorta.agora());
 begin
     if tg_op = 'INSERT' then
-        with escritas as (select row_number() over () ordem, row(n.*)::vorta_ven.disponibilidade_produto nova from novas n),
+        with escritas as (select row_number() over () ordem, n.* from novas n),
         parametros as (
             insert into vorta.parametro_log
                 (nome_tabela, chave_tabela, data_alteracao, nome_campo, usuario, valor_anterior, valor_atual,
                  codigo_empresa)
-            select 'VORTA_VEN.DISPONIBILIDADE_PRODUTO', trim_scale((e.nova).id_disponibilidade_produto)::text, v_agora,
+            select 'VORTA_VEN.DISPONIBILIDADE_PRODUTO', trim_scale(e.id_disponibilidade_produto)::text, v_agora,
                    c.campo, session_user, null, trim_scale(c.atual)::text, dv.codigo_empresa
               from escritas e
-              left join vorta_ven.disponibilidade_venda dv
-                on dv.id_disponibilidade_venda = (e.nova).id_disponibilidade_venda
-             cross join lateral (values (1, 'QUANTIDADE', (e.nova).quantidade),
-                                        (2, 'PESO', (e.nova).peso)) c(ordem, campo, atual)
+              left join vorta_ven.disponibilidade_venda dv on dv.id_disponibilidade_venda = e.id_disponibilidade_venda
+             cross join lateral (values (1, 'QUANTIDADE', e.quantidade), (2, 'PESO', e.peso)) c(ordem, campo, atual)
              where c.atual <> 0
              order by e.ordem, c.ordem)
         insert into quorvel$aud.log_auditoria (dono, tabela, chave, data, usuario, operacao, valores1, codigo_empresa)
-        select 'VORTA_VEN', 'DISPONIBILIDADE_PRODUTO', (e.nova).id_disponibilidade_produto, v_agora, session_user, 'I',
+        select 'VORTA_VEN', 'DISPONIBILIDADE_PRODUTO', e.id_disponibilidade_produto, v_agora, session_user, 'I',
                v.valores, dv.codigo_empresa
           from escritas e
-          left join vorta_ven.disponibilidade_venda dv on dv.id_disponibilidade_venda = (e.nova).id_disponibilidade_venda
-         cross join lateral (select vorta.valores_auditoria_produto(null, e.nova) valores) v
+          left join vorta_ven.disponibilidade_venda dv on dv.id_disponibilidade_venda = e.id_disponibilidade_venda
+         cross join lateral (select vorta.valores_auditoria_produto(
+                                        null, e.quantidade, null, e.peso, null, e.quantidade_venda, null, e.peso_venda,
+                                        null, e.quantidade_campanha, null, e.peso_campanha,
+                                        null, e.id_disponibilidade_venda, null, e.sequencial_produto) valores) v
          where v.valores <> ''
          order by e.ordem;
     elsif tg_op = 'UPDATE' then
-        with escritas as (select n.ordem, a.antiga, n.nova
-                            from (select row_number() over () ordem, row(n.*)::vorta_ven.disponibilidade_produto nova from novas n) n
-                            join (select row_number() over () ordem, row(a.*)::vorta_ven.disponibilidade_produto antiga from antigas a) a using (ordem)),
+        with escritas as (
+            select n.*,
+                   a.quantidade quantidade_antes, a.peso peso_antes, a.quantidade_venda quantidade_venda_antes,
+                   a.peso_venda peso_venda_antes, a.quantidade_campanha quantidade_campanha_antes,
+                   a.peso_campanha peso_campanha_antes, a.id_disponibilidade_venda id_disponibilidade_venda_antes,
+                   a.sequencial_produto sequencial_produto_antes
+              from (select row_number() over () ordem, n.* from novas n) n
+              join (select row_number() over () ordem, a.* from antigas a) a using (ordem)),
         parametros as (
             insert into vorta.parametro_log
                 (nome_tabela, chave_tabela, data_alteracao, nome_campo, usuario, valor_anterior, valor_atual,
                  codigo_empresa)
-            select 'VORTA_VEN.DISPONIBILIDADE_PRODUTO', trim_scale((e.nova).id_disponibilidade_produto)::text, v_agora,
+            select 'VORTA_VEN.DISPONIBILIDADE_PRODUTO', trim_scale(e.id_disponibilidade_produto)::text, v_agora,
                    c.campo, session_user, trim_scale(c.anterior)::text, trim_scale(c.atual)::text, dv.codigo_empresa
               from escritas e
-              left join vorta_ven.disponibilidade_venda dv
-                on dv.id_disponibilidade_venda = (e.nova).id_disponibilidade_venda
-             cross join lateral (values (1, 'QUANTIDADE', (e.antiga).quantidade, (e.nova).quantidade),
-                                        (2, 'PESO', (e.antiga).peso, (e.nova).peso)) c(ordem, campo, anterior, atual)
+              left join vorta_ven.disponibilidade_venda dv on dv.id_disponibilidade_venda = e.id_disponibilidade_venda
+             cross join lateral (values (1, 'QUANTIDADE', e.quantidade_antes, e.quantidade),
+                                        (2, 'PESO', e.peso_antes, e.peso)) c(ordem, campo, anterior, atual)
              where c.anterior is distinct from c.atual
              order by e.ordem, c.ordem)
         insert into quorvel$aud.log_auditoria (dono, tabela, chave, data, usuario, operacao, valores1, codigo_empresa)
-        select 'VORTA_VEN', 'DISPONIBILIDADE_PRODUTO', (e.nova).id_disponibilidade_produto, v_agora, session_user, 'A',
+        select 'VORTA_VEN', 'DISPONIBILIDADE_PRODUTO', e.id_disponibilidade_produto, v_agora, session_user, 'A',
                v.valores, dv.codigo_empresa
           from escritas e
-          left join vorta_ven.disponibilidade_venda dv on dv.id_disponibilidade_venda = (e.nova).id_disponibilidade_venda
-         cross join lateral (select vorta.valores_auditoria_produto(e.antiga, e.nova) valores) v
+          left join vorta_ven.disponibilidade_venda dv on dv.id_disponibilidade_venda = e.id_disponibilidade_venda
+         cross join lateral (select vorta.valores_auditoria_produto(
+                                        e.quantidade_antes, e.quantidade, e.peso_antes, e.peso,
+                                        e.quantidade_venda_antes, e.quantidade_venda, e.peso_venda_antes, e.peso_venda,
+                                        e.quantidade_campanha_antes, e.quantidade_campanha,
+                                        e.peso_campanha_antes, e.peso_campanha,
+                                        e.id_disponibilidade_venda_antes, e.id_disponibilidade_venda,
+                                        e.sequencial_produto_antes, e.sequencial_produto) valores) v
          where v.valores <> ''
          order by e.ordem;
     else
         insert into quorvel$aud.log_auditoria (dono, tabela, chave, data, usuario, operacao, valores1, codigo_empresa)
-        select 'VORTA_VEN', 'DISPONIBILIDADE_PRODUTO', (e.antiga).id_disponibilidade_produto, v_agora, session_user, 'E',
+        select 'VORTA_VEN', 'DISPONIBILIDADE_PRODUTO', e.id_disponibilidade_produto, v_agora, session_user, 'E',
                v.valores,
                coalesce(dv.codigo_empresa,
                         (select la.codigo_empresa
                            from quorvel$aud.log_auditoria la
                           where la.dono = 'VORTA_VEN'
                             and la.tabela = 'DISPONIBILIDADE_PRODUTO'
-                            and la.chave = (e.antiga).id_disponibilidade_produto
+                            and la.chave = e.id_disponibilidade_produto
                             and la.codigo_empresa is not null
                           order by la.id_log_auditoria desc
                           limit 1))
-          from (select row_number() over () ordem, row(a.*)::vorta_ven.disponibilidade_produto antiga from antigas a) e
-          left join vorta_ven.disponibilidade_venda dv
-            on dv.id_disponibilidade_venda = (e.antiga).id_disponibilidade_venda
-         cross join lateral (select vorta.valores_auditoria_produto(e.antiga, null) valores) v
+          from (select row_number() over () ordem, a.* from antigas a) e
+          left join vorta_ven.disponibilidade_venda dv on dv.id_disponibilidade_venda = e.id_disponibilidade_venda
+         cross join lateral (select vorta.valores_auditoria_produto(
+                                        e.quantidade, null, e.peso, null, e.quantidade_venda, null, e.peso_venda, null,
+                                        e.quantidade_campanha, null, e.peso_campanha, null,
+                                        e.id_disponibilidade_venda, null, e.sequencial_produto, null) valores) v
          where v.valores <> ''
          order by e.ordem;
     end if;
@@ -202,6 +224,8 @@ create trigger historico_exclusao after delete on vorta_ven.disponibilidade_prod
 create function vorta.historico_disponibilidade_parte() returns trigger
     language plpgsql security definer
     set search_path = pg_catalog, pg_temp
+    set jit = off
+    set work_mem = '64MB'
 as $$
 declare
     v_agora timestamp := date_trunc('second', vorta.agora());

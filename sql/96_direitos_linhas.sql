@@ -171,6 +171,8 @@ $$;
 create function vorta.confere_linhas_cota() returns trigger
     language plpgsql security definer
     set search_path = pg_catalog, pg_temp
+    set jit = off
+    set work_mem = '64MB'
 as $$
 declare
     v_tipo    text := case when tg_nargs = 0 or tg_argv[0] = 'vendido' then 'P'
