@@ -87,9 +87,11 @@ create sequence vorta_sessao.sq_cota_conferida as bigint minvalue -9223372036854
 -- the write, or the row goes with its day.
 create function vorta.estado_dia_cota(p_id_disponibilidade_venda numeric)
     returns table (codigo_empresa numeric, data text, estado text, recusa text, regioes numeric[], setores numeric[])
-    language sql stable
+    language plpgsql stable
     set search_path = pg_catalog, pg_temp
 as $$
+begin
+    return query
     select dv.codigo_empresa, to_char(dv.data, 'DD/MM/YYYY'),
            case when dv.id_campanha_fifo is not null then 'C'
                 when vorta.data_bloqueada(dv.codigo_empresa, dv.data) then 'B'
@@ -100,14 +102,14 @@ as $$
                             trim_scale(dv.codigo_empresa))
                 when pkg_vorta.get_no_update() = 1 then 'VORTA-20012: Sem permissão para alterar cotas.'
            end,
-           array(select distinct r.sequencial_regiao_venda
-                   from pkg_cota_estoque_comercial.regioes_visiveis() r
-                  where r.codigo_empresa = dv.codigo_empresa),
-           array(select distinct r.sequencial_setor_venda
-                   from pkg_cota_estoque_comercial.regioes_visiveis() r
-                  where r.codigo_empresa = dv.codigo_empresa)
+           coalesce(v.regioes, '{}'), coalesce(v.setores, '{}')
       from vorta_ven.disponibilidade_venda dv
-     where dv.id_disponibilidade_venda = p_id_disponibilidade_venda
+     cross join lateral (select array_agg(distinct r.sequencial_regiao_venda) regioes,
+                                array_agg(distinct r.sequencial_setor_venda) setores
+                           from pkg_cota_estoque_comercial.regioes_visiveis() r
+                          where r.codigo_empresa = dv.codigo_empresa) v
+     where dv.id_disponibilidade_venda = p_id_disponibilidade_venda;
+end
 $$;
 
 -- The rule for product, region and sector rows (above), judged once per statement over what
@@ -121,15 +123,18 @@ $$;
 -- as a row-by-row check would have met it, or null.
 create function vorta.recusa_linhas_cota(p_tipo text, p_ordem bigint[], p_lado integer[], p_dia numeric[],
                                          p_parte numeric[], p_muda_cota boolean[]) returns text
-    language sql stable
+    language plpgsql
     set search_path = pg_catalog, pg_temp
+    set jit = off
 as $$
+begin
+    return (
     with lados as (
         select * from unnest(p_ordem, p_lado, p_dia, p_parte, p_muda_cota) l(ordem, lado, dia, parte, muda_cota)),
     dias as materialized (
         select d.dia, e.*
           from (select distinct l.dia from lados l where l.dia is not null) d
-         cross join lateral vorta.estado_dia_cota(d.dia) e)
+         cross join lateral vorta.estado_dia_conferido(d.dia) e)
     select r.recusa
       from lados l
       left join dias d on d.dia = l.dia
@@ -158,7 +163,8 @@ as $$
                end recusa) r
      where r.recusa is not null
      order by l.ordem, l.lado
-     limit 1
+     limit 1);
+end
 $$;
 
 -- Product, region and sector rows written by a statement (the transition tables novas and
@@ -302,80 +308,86 @@ begin
 end
 $$;
 
--- The full check of a day for the deletes of its product rows, kept for the transaction as
--- the header tells: the company is one the login may work with and the login has the right to
--- change, or an error says which is missing. Returns the outcome, p_chave followed by '|' and
--- "state|company|date|,regions,|,sectors,", null when the day does not exist.
-create function vorta.confere_dia_cota(p_chave text, p_id_disponibilidade_venda numeric) returns text
-    language plpgsql security definer
+-- vorta.estado_dia_cota for the writes of a transaction: the state of a day the login may
+-- write is kept for the rest of the transaction as the header tells (in vorta.cota_conferida,
+-- keyed by the transaction, the login, the server's date and the day, signed), so that the
+-- statements after the first one of a day, a save's or a routine's many small ones, read it
+-- from there. A refusal is never kept: it ends the transaction's work anyway.
+create function vorta.estado_dia_conferido(p_id_disponibilidade_venda numeric)
+    returns table (codigo_empresa numeric, data text, estado text, recusa text, regioes numeric[], setores numeric[])
+    language plpgsql
     set search_path = pg_catalog, pg_temp
 as $$
 declare
-    v_dia       record;
-    v_conferida text;
+    v_chave     text := concat_ws('|', txid_current(), session_user, vorta.hoje(), trim_scale(p_id_disponibilidade_venda));
+    v_conferida text := current_setting('vorta.cota_conferida', true);
+    v_estado    text[]; -- state, company, date, regions, sectors
 begin
-    select * into v_dia from vorta.estado_dia_cota(p_id_disponibilidade_venda);
-    if not found then
-        return null;
+    -- The signature is read only once a kept outcome was found: the sequence has no current
+    -- value in a session that never kept one.
+    if coalesce(starts_with(v_conferida, v_chave || '|'), false)
+       and vorta.assinatura_conferencia(v_conferida) = currval('vorta_sessao.sq_cota_conferida') then
+        v_estado := string_to_array(substr(v_conferida, length(v_chave) + 2), '|');
+        return query select v_estado[2]::numeric, v_estado[3], v_estado[1], null::text,
+                            string_to_array(btrim(v_estado[4], ','), ',')::numeric[],
+                            string_to_array(btrim(v_estado[5], ','), ',')::numeric[];
+        return;
     end if;
-    if v_dia.recusa is not null then
-        raise exception using errcode = 'insufficient_privilege', message = v_dia.recusa;
-    end if;
-    v_conferida := concat_ws('|', p_chave, v_dia.estado, trim_scale(v_dia.codigo_empresa), v_dia.data,
-                             ',' || coalesce((select string_agg(trim_scale(r)::text, ',') from unnest(v_dia.regioes) r), '')
-                                 || ',',
-                             ',' || coalesce((select string_agg(trim_scale(s)::text, ',') from unnest(v_dia.setores) s), '')
-                                 || ',');
-    perform set_config('vorta.cota_conferida', v_conferida, true);
-    perform setval('vorta_sessao.sq_cota_conferida', vorta.assinatura_conferencia(v_conferida));
-    return v_conferida;
+    for codigo_empresa, data, estado, recusa, regioes, setores in
+        select * from vorta.estado_dia_cota(p_id_disponibilidade_venda) loop
+        if recusa is null then
+            v_conferida := concat_ws('|', v_chave, estado, trim_scale(codigo_empresa), data,
+                                     ',' || coalesce((select string_agg(trim_scale(r)::text, ',') from unnest(regioes) r), '')
+                                         || ',',
+                                     ',' || coalesce((select string_agg(trim_scale(s)::text, ',') from unnest(setores) s), '')
+                                         || ',');
+            perform set_config('vorta.cota_conferida', v_conferida, true);
+            perform setval('vorta_sessao.sq_cota_conferida', vorta.assinatura_conferencia(v_conferida));
+        end if;
+        return next;
+    end loop;
 end
 $$;
 
 -- The rule for a product row's delete (above), row by row: a product row takes its region and
 -- sector rows with it, and the cascade removes them before any statement-level check could
--- look at them. Reads the kept outcome of its day first and checks the day in full only when
--- there is none. A row deleted with its day finds the day gone, and passes.
+-- look at them. A row deleted with its day finds the day gone, and passes.
 create function vorta.confere_exclusao_produto() returns trigger
     language plpgsql security definer
     set search_path = pg_catalog, pg_temp
 as $$
 declare
-    v_chave     text := concat_ws('|', txid_current(), session_user, vorta.hoje(), trim_scale(old.id_disponibilidade_venda));
-    v_conferida text := current_setting('vorta.cota_conferida', true);
-    v_estado    text[]; -- state, company, date, regions, sectors
+    v_dia record;
 begin
-    if v_conferida is null or not starts_with(v_conferida, v_chave || '|')
-       or vorta.assinatura_conferencia(v_conferida) <> currval('vorta_sessao.sq_cota_conferida') then
-        v_conferida := vorta.confere_dia_cota(v_chave, old.id_disponibilidade_venda);
-        if v_conferida is null then
-            return old;
-        end if;
+    select * into v_dia from vorta.estado_dia_conferido(old.id_disponibilidade_venda);
+    if not found then
+        return old;
     end if;
-    v_estado := string_to_array(substr(v_conferida, length(v_chave) + 2), '|');
-
-    if v_estado[1] = 'C' then
+    if v_dia.recusa is not null then
+        raise exception using errcode = 'insufficient_privilege', message = v_dia.recusa;
+    end if;
+    if v_dia.estado = 'C' then
         raise exception using errcode = 'insufficient_privilege',
             message = format('VORTA-20017: A data de cota %s é de uma campanha; as cotas não podem ser alteradas.',
-                             v_estado[3]);
+                             v_dia.data);
     end if;
-    if v_estado[1] = 'B' then
+    if v_dia.estado = 'B' then
         raise exception using errcode = 'insufficient_privilege',
             message = format('VORTA-20016: A data de cota %s está bloqueada; as cotas não podem ser alteradas.',
-                             v_estado[3]);
+                             v_dia.data);
     end if;
     if exists (select 1
                  from vorta_ven.disponibilidade_regiao dr
                 where dr.id_disponibilidade_produto = old.id_disponibilidade_produto
-                  and strpos(v_estado[4], ',' || trim_scale(dr.sequencial_regiao_venda) || ',') = 0)
+                  and dr.sequencial_regiao_venda <> all (v_dia.regioes))
        or exists (select 1
                     from vorta_ven.disponibilidade_setor ds
                    where ds.id_disponibilidade_produto = old.id_disponibilidade_produto
-                     and strpos(v_estado[5], ',' || trim_scale(ds.sequencial_setor_venda) || ',') = 0) then
+                     and ds.sequencial_setor_venda <> all (v_dia.setores)) then
         raise exception using errcode = 'insufficient_privilege',
             message = format('VORTA-20022: A cota do produto %s na data %s tem partes de regiões ou setores de venda '
                              'que o usuário não vê; não pode ser excluída.',
-                             trim_scale(old.sequencial_produto), v_estado[3]);
+                             trim_scale(old.sequencial_produto), v_dia.data);
     end if;
     return old;
 end
@@ -659,8 +671,8 @@ create policy leitura on vorta_fin.regiao_usuario for select using (usuario = se
 
 -- The routines above run only as triggers or from them; the triggers' conditions call
 -- vorta.escrita_do_servidor() as the writing user.
-revoke execute on function vorta.assinatura_conferencia(text), vorta.confere_dia_cota(text, numeric),
-    vorta.estado_dia_cota(numeric), vorta.recusa_linhas_cota(text, bigint[], integer[], numeric[], numeric[], boolean[]),
+revoke execute on function vorta.assinatura_conferencia(text), vorta.estado_dia_cota(numeric),
+    vorta.estado_dia_conferido(numeric), vorta.recusa_linhas_cota(text, bigint[], integer[], numeric[], numeric[], boolean[]),
     vorta.confere_linhas_cota(), vorta.confere_linha_movida(), vorta.confere_exclusao_produto(), vorta.confere_dia_venda(), vorta.escrita_do_servidor()
     from public;
 grant execute on function vorta.escrita_do_servidor() to vorta_user;
