@@ -105,6 +105,11 @@ create function vorta.valores_auditoria_produto(
 -- first, and values stay short: numbers are written without trailing zeros, and quantities
 -- stay under a hundred million units.
 --
+-- The plans are kept across firings, so they must suit a statement of one row as well as one
+-- of twenty thousand: an update's old and new rows pair by a full join (which PostgreSQL runs
+-- by hashing or merging, never row by row against each other), and a row's company is an index
+-- lookup. JIT compilation would cost more than it saves.
+--
 -- The log rows follow the order in which the statement wrote its rows (a transition table
 -- holds them in that order, and an update's old and new rows pair by their place in it), a
 -- row's columns in the order above: the ids read as the rows were written.
@@ -121,23 +126,27 @@ declare
     v_agora timestamp := date_trunc('second', vorta.agora());
 begin
     if tg_op = 'INSERT' then
-        with escritas as (select row_number() over () ordem, n.* from novas n),
+        with escritas as (
+            select row_number() over () ordem,
+                   (select dv.codigo_empresa
+                      from vorta_ven.disponibilidade_venda dv
+                     where dv.id_disponibilidade_venda = n.id_disponibilidade_venda) empresa,
+                   n.*
+              from novas n),
         parametros as (
             insert into vorta.parametro_log
                 (nome_tabela, chave_tabela, data_alteracao, nome_campo, usuario, valor_anterior, valor_atual,
                  codigo_empresa)
             select 'VORTA_VEN.DISPONIBILIDADE_PRODUTO', trim_scale(e.id_disponibilidade_produto)::text, v_agora,
-                   c.campo, session_user, null, trim_scale(c.atual)::text, dv.codigo_empresa
+                   c.campo, session_user, null, trim_scale(c.atual)::text, e.empresa
               from escritas e
-              left join vorta_ven.disponibilidade_venda dv on dv.id_disponibilidade_venda = e.id_disponibilidade_venda
              cross join lateral (values (1, 'QUANTIDADE', e.quantidade), (2, 'PESO', e.peso)) c(ordem, campo, atual)
              where c.atual <> 0
              order by e.ordem, c.ordem)
         insert into quorvel$aud.log_auditoria (dono, tabela, chave, data, usuario, operacao, valores1, codigo_empresa)
         select 'VORTA_VEN', 'DISPONIBILIDADE_PRODUTO', e.id_disponibilidade_produto, v_agora, session_user, 'I',
-               v.valores, dv.codigo_empresa
+               v.valores, e.empresa
           from escritas e
-          left join vorta_ven.disponibilidade_venda dv on dv.id_disponibilidade_venda = e.id_disponibilidade_venda
          cross join lateral (select vorta.valores_auditoria_produto(
                                         null, e.quantidade, null, e.peso, null, e.quantidade_venda, null, e.peso_venda,
                                         null, e.quantidade_campanha, null, e.peso_campanha,
@@ -147,29 +156,30 @@ begin
     elsif tg_op = 'UPDATE' then
         with escritas as (
             select n.*,
+                   (select dv.codigo_empresa
+                      from vorta_ven.disponibilidade_venda dv
+                     where dv.id_disponibilidade_venda = n.id_disponibilidade_venda) empresa,
                    a.quantidade quantidade_antes, a.peso peso_antes, a.quantidade_venda quantidade_venda_antes,
                    a.peso_venda peso_venda_antes, a.quantidade_campanha quantidade_campanha_antes,
                    a.peso_campanha peso_campanha_antes, a.id_disponibilidade_venda id_disponibilidade_venda_antes,
                    a.sequencial_produto sequencial_produto_antes
               from (select row_number() over () ordem, n.* from novas n) n
-              join (select row_number() over () ordem, a.* from antigas a) a using (ordem)),
+              full join (select row_number() over () ordem, a.* from antigas a) a using (ordem)),
         parametros as (
             insert into vorta.parametro_log
                 (nome_tabela, chave_tabela, data_alteracao, nome_campo, usuario, valor_anterior, valor_atual,
                  codigo_empresa)
             select 'VORTA_VEN.DISPONIBILIDADE_PRODUTO', trim_scale(e.id_disponibilidade_produto)::text, v_agora,
-                   c.campo, session_user, trim_scale(c.anterior)::text, trim_scale(c.atual)::text, dv.codigo_empresa
+                   c.campo, session_user, trim_scale(c.anterior)::text, trim_scale(c.atual)::text, e.empresa
               from escritas e
-              left join vorta_ven.disponibilidade_venda dv on dv.id_disponibilidade_venda = e.id_disponibilidade_venda
              cross join lateral (values (1, 'QUANTIDADE', e.quantidade_antes, e.quantidade),
                                         (2, 'PESO', e.peso_antes, e.peso)) c(ordem, campo, anterior, atual)
              where c.anterior is distinct from c.atual
              order by e.ordem, c.ordem)
         insert into quorvel$aud.log_auditoria (dono, tabela, chave, data, usuario, operacao, valores1, codigo_empresa)
         select 'VORTA_VEN', 'DISPONIBILIDADE_PRODUTO', e.id_disponibilidade_produto, v_agora, session_user, 'A',
-               v.valores, dv.codigo_empresa
+               v.valores, e.empresa
           from escritas e
-          left join vorta_ven.disponibilidade_venda dv on dv.id_disponibilidade_venda = e.id_disponibilidade_venda
          cross join lateral (select vorta.valores_auditoria_produto(
                                         e.quantidade_antes, e.quantidade, e.peso_antes, e.peso,
                                         e.quantidade_venda_antes, e.quantidade_venda, e.peso_venda_antes, e.peso_venda,
@@ -183,7 +193,9 @@ begin
         insert into quorvel$aud.log_auditoria (dono, tabela, chave, data, usuario, operacao, valores1, codigo_empresa)
         select 'VORTA_VEN', 'DISPONIBILIDADE_PRODUTO', e.id_disponibilidade_produto, v_agora, session_user, 'E',
                v.valores,
-               coalesce(dv.codigo_empresa,
+               coalesce((select dv.codigo_empresa
+                           from vorta_ven.disponibilidade_venda dv
+                          where dv.id_disponibilidade_venda = e.id_disponibilidade_venda),
                         (select la.codigo_empresa
                            from quorvel$aud.log_auditoria la
                           where la.dono = 'VORTA_VEN'
@@ -193,7 +205,6 @@ begin
                           order by la.id_log_auditoria desc
                           limit 1))
           from (select row_number() over () ordem, a.* from antigas a) e
-          left join vorta_ven.disponibilidade_venda dv on dv.id_disponibilidade_venda = e.id_disponibilidade_venda
          cross join lateral (select vorta.valores_auditoria_produto(
                                         e.quantidade, null, e.peso, null, e.quantidade_venda, null, e.peso_venda, null,
                                         e.quantidade_campanha, null, e.peso_campanha, null,
@@ -236,11 +247,12 @@ begin
             (nome_tabela, chave_tabela, data_alteracao, nome_campo, usuario, valor_anterior, valor_atual,
              codigo_empresa)
         select v_tabela, trim_scale((to_jsonb(e.nova) ->> tg_argv[0])::numeric)::text, v_agora, c.campo, session_user,
-               null, trim_scale(c.atual)::text, dv.codigo_empresa
+               null, trim_scale(c.atual)::text,
+               (select dv.codigo_empresa
+                  from vorta_ven.disponibilidade_produto dp
+                  join vorta_ven.disponibilidade_venda dv on dv.id_disponibilidade_venda = dp.id_disponibilidade_venda
+                 where dp.id_disponibilidade_produto = (e.nova).id_disponibilidade_produto)
           from (select row_number() over () ordem, n nova from novas n) e
-          left join vorta_ven.disponibilidade_produto dp
-            on dp.id_disponibilidade_produto = (e.nova).id_disponibilidade_produto
-          left join vorta_ven.disponibilidade_venda dv on dv.id_disponibilidade_venda = dp.id_disponibilidade_venda
          cross join lateral (values (1, 'QUANTIDADE_INICIAL', (e.nova).quantidade_inicial),
                                     (2, 'QUANTIDADE_REALOCADA', (e.nova).quantidade_realocada)) c(ordem, campo, atual)
          where c.atual <> 0
@@ -250,13 +262,14 @@ begin
             (nome_tabela, chave_tabela, data_alteracao, nome_campo, usuario, valor_anterior, valor_atual,
              codigo_empresa)
         select v_tabela, trim_scale((to_jsonb(e.nova) ->> tg_argv[0])::numeric)::text, v_agora, c.campo, session_user,
-               trim_scale(c.anterior)::text, trim_scale(c.atual)::text, dv.codigo_empresa
+               trim_scale(c.anterior)::text, trim_scale(c.atual)::text,
+               (select dv.codigo_empresa
+                  from vorta_ven.disponibilidade_produto dp
+                  join vorta_ven.disponibilidade_venda dv on dv.id_disponibilidade_venda = dp.id_disponibilidade_venda
+                 where dp.id_disponibilidade_produto = (e.nova).id_disponibilidade_produto)
           from (select n.ordem, a.antiga, n.nova
                   from (select row_number() over () ordem, n nova from novas n) n
-                  join (select row_number() over () ordem, a antiga from antigas a) a using (ordem)) e
-          left join vorta_ven.disponibilidade_produto dp
-            on dp.id_disponibilidade_produto = (e.nova).id_disponibilidade_produto
-          left join vorta_ven.disponibilidade_venda dv on dv.id_disponibilidade_venda = dp.id_disponibilidade_venda
+                  full join (select row_number() over () ordem, a antiga from antigas a) a using (ordem)) e
          cross join lateral (values (1, 'QUANTIDADE_INICIAL', (e.antiga).quantidade_inicial, (e.nova).quantidade_inicial),
                                     (2, 'QUANTIDADE_REALOCADA', (e.antiga).quantidade_realocada,
                                      (e.nova).quantidade_realocada)) c(ordem, campo, anterior, atual)

@@ -120,12 +120,14 @@ $$;
 -- exist: its foreign key refuses the write, or the row goes with it), its region or sector
 -- (p_tipo 'R' or 'S'), and whether it changes a quota or what the row belongs to; side 3 a
 -- login's own write of sold or campaign units. Returns the refusal of the first side refused,
--- as a row-by-row check would have met it, or null.
+-- as a row-by-row check would have met it, or null. One plan serves every statement, small or
+-- large: planned anew, it would cost a small statement more than its check.
 create function vorta.recusa_linhas_cota(p_tipo text, p_ordem bigint[], p_lado integer[], p_dia numeric[],
                                          p_parte numeric[], p_muda_cota boolean[]) returns text
     language plpgsql
     set search_path = pg_catalog, pg_temp
     set jit = off
+    set plan_cache_mode = force_generic_plan
 as $$
 begin
     return (
@@ -173,7 +175,8 @@ $$;
 -- statement serves both tables), none for a product row; a second argument 'vendido' when the
 -- statement's user is not the tables' owner, whose own writes of sold and campaign units are
 -- refused (see vorta.escrita_do_servidor below). Deletes of product rows are judged row by row
--- (vorta.confere_exclusao_produto).
+-- (vorta.confere_exclusao_produto). Its plans suit statements of any size, as the history's
+-- (45_historico.sql): a full join pairs an update's rows, an index lookup finds a day.
 create function vorta.confere_linhas_cota() returns trigger
     language plpgsql security definer
     set search_path = pg_catalog, pg_temp
@@ -216,24 +219,31 @@ begin
                            is distinct from (a.quantidade_venda, a.peso_venda, a.quantidade_campanha, a.peso_campanha)
                            muda_vendido
                   from (select row_number() over () ordem, n.* from novas n) n
-                  join (select row_number() over () ordem, a.* from antigas a) a using (ordem)) e
+                  full join (select row_number() over () ordem, a.* from antigas a) a using (ordem)) e
          cross join lateral (select e.ordem, 1 lado, e.dia_antigo dia, e.muda_cota or e.move muda
                              union all
                              select e.ordem, 2, e.dia_novo, true where e.move
                              union all
                              select e.ordem, 3, null, null where v_vendido and e.muda_vendido) l;
     elsif tg_op = 'INSERT' then
-        select array_agg(l.ordem), array_agg(l.lado), array_agg(dp.id_disponibilidade_venda), array_agg(l.parte),
+        select array_agg(l.ordem), array_agg(l.lado),
+               array_agg((select dp.id_disponibilidade_venda
+                            from vorta_ven.disponibilidade_produto dp
+                           where dp.id_disponibilidade_produto = l.pai)),
+               array_agg(l.parte),
                array_agg(true)
           into v_ordem, v_lado, v_dia, v_partes, v_muda
           from (select row_number() over () ordem, n.* from novas n) e
          cross join lateral (select e.ordem, 2 lado, e.id_disponibilidade_produto pai,
                                     (to_jsonb(e) ->> v_parte)::numeric parte
                              union all
-                             select e.ordem, 3, null, null where v_vendido and coalesce(e.vendido, 0) <> 0) l
-          left join vorta_ven.disponibilidade_produto dp on dp.id_disponibilidade_produto = l.pai;
+                             select e.ordem, 3, null, null where v_vendido and coalesce(e.vendido, 0) <> 0) l;
     elsif tg_op = 'UPDATE' then
-        select array_agg(l.ordem), array_agg(l.lado), array_agg(dp.id_disponibilidade_venda), array_agg(l.parte),
+        select array_agg(l.ordem), array_agg(l.lado),
+               array_agg((select dp.id_disponibilidade_venda
+                            from vorta_ven.disponibilidade_produto dp
+                           where dp.id_disponibilidade_produto = l.pai)),
+               array_agg(l.parte),
                array_agg(l.muda)
           into v_ordem, v_lado, v_dia, v_partes, v_muda
           from (select n.ordem,
@@ -245,21 +255,23 @@ begin
                            is distinct from (a.quantidade_inicial, a.quantidade_realocada) muda_cota,
                        n.vendido is distinct from a.vendido muda_vendido
                   from (select row_number() over () ordem, n.* from novas n) n
-                  join (select row_number() over () ordem, a.* from antigas a) a using (ordem)) e
+                  full join (select row_number() over () ordem, a.* from antigas a) a using (ordem)) e
          cross join lateral (select (e.pai_novo, e.parte_nova) is distinct from (e.pai_antigo, e.parte_antiga) move) m
          cross join lateral (select e.ordem, 1 lado, e.pai_antigo pai, e.parte_antiga parte, e.muda_cota or m.move muda
                              union all
                              select e.ordem, 2, e.pai_novo, e.parte_nova, true where m.move
                              union all
-                             select e.ordem, 3, null, null, null where v_vendido and e.muda_vendido) l
-          left join vorta_ven.disponibilidade_produto dp on dp.id_disponibilidade_produto = l.pai;
+                             select e.ordem, 3, null, null, null where v_vendido and e.muda_vendido) l;
     else
         -- The rows a product row's delete cascades to find it gone, and pass.
-        select array_agg(e.ordem), array_agg(1), array_agg(dp.id_disponibilidade_venda),
-               array_agg((to_jsonb(e) ->> v_parte)::numeric), array_agg(true)
+        select array_agg(e.ordem), array_agg(1), array_agg(e.dia), array_agg(e.parte), array_agg(true)
           into v_ordem, v_lado, v_dia, v_partes, v_muda
-          from (select row_number() over () ordem, a.* from antigas a) e
-          join vorta_ven.disponibilidade_produto dp on dp.id_disponibilidade_produto = e.id_disponibilidade_produto;
+          from (select row_number() over () ordem, (to_jsonb(a) ->> v_parte)::numeric parte,
+                       (select dp.id_disponibilidade_venda
+                          from vorta_ven.disponibilidade_produto dp
+                         where dp.id_disponibilidade_produto = a.id_disponibilidade_produto) dia
+                  from antigas a) e
+         where e.dia is not null;
     end if;
 
     if v_ordem is not null then
@@ -487,11 +499,16 @@ $$;
 -- can be only through them: the triggers' conditions, evaluated as the statement's user, let
 -- the owner's writes through. An insert may give them nothing but 0 (or null). A row's sold
 -- figures are judged after its rights, as side 3 of vorta.recusa_linhas_cota.
+-- PL/pgSQL, whose plan is kept: the condition runs twice for every statement on the tables.
 create function vorta.escrita_do_servidor() returns boolean
-    language sql stable parallel safe
+    language plpgsql stable parallel safe
+as $$
+begin
     return current_user = (select pg_catalog.pg_get_userbyid(c.relowner)
                              from pg_catalog.pg_class c
                             where c.oid operator(pg_catalog.=) 'vorta_ven.disponibilidade_produto'::pg_catalog.regclass);
+end
+$$;
 
 create trigger direitos before insert or update or delete on vorta_ven.disponibilidade_venda
     for each row when (current_setting('is_superuser') = 'off')
