@@ -143,6 +143,98 @@ std::string productDayStatement() {
            std::to_string(static_cast<long long>(setting("COTA_BENCH_DIA"))) + " order by p.descricao";
 }
 
+namespace {
+
+using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+Result runOrDie(PGconn* connection, const std::string& statement,
+                const std::vector<std::string>& params = {}) {
+    std::vector<const char*> values;
+    for (const std::string& param : params)
+        values.push_back(param.c_str());
+    Result result(params.empty()
+                      ? PQexec(connection, statement.c_str())
+                      : PQexecParams(connection, statement.c_str(), static_cast<int>(values.size()), nullptr,
+                                     values.data(), nullptr, nullptr, 0),
+                  &PQclear);
+    const ExecStatusType status = PQresultStatus(result.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        die("statement failed: " + statement + "\n" + PQerrorMessage(connection));
+    return result;
+}
+
+std::string dayText() {
+    return std::to_string(static_cast<long long>(setting("COTA_BENCH_DIA")));
+}
+
+} // namespace
+
+ProductRowArrays productRowArrays(PGconn* admin, int rows) {
+    const Result result =
+        runOrDie(admin,
+                 "select count(*), array_agg(sequencial_produto order by sequencial_produto)::text,"
+                 "       array_agg(coalesce(quantidade, 0) + 1 order by sequencial_produto)::text,"
+                 "       array_agg(coalesce(peso, 0) order by sequencial_produto)::text"
+                 "  from (select * from vorta_ven.disponibilidade_produto where id_disponibilidade_venda = $1"
+                 "         order by sequencial_produto limit $2) dp",
+                 {dayText(), std::to_string(rows)});
+    return {std::atoi(PQgetvalue(result.get(), 0, 0)), PQgetvalue(result.get(), 0, 1),
+            PQgetvalue(result.get(), 0, 2), PQgetvalue(result.get(), 0, 3)};
+}
+
+std::string newDayStatement(const std::string& dayId) {
+    const std::string columns =
+        "insert into vorta_ven.disponibilidade_venda (id_disponibilidade_venda, data, codigo_empresa)";
+    const std::string source =
+        " from vorta_ven.disponibilidade_venda where id_disponibilidade_venda = " + dayText();
+    return columns + " select " + dayId + ", data + 1, codigo_empresa" + source;
+}
+
+const char* const kArrayInsert =
+    "insert into vorta_ven.disponibilidade_produto"
+    " (id_disponibilidade_produto, id_disponibilidade_venda, sequencial_produto, quantidade, peso)"
+    " select nextval('vorta_ven.sq_disponibilidade_produto'), $1::numeric, v.produto, v.quantidade, v.peso"
+    "   from unnest($2::numeric[], $3::numeric[], $4::numeric[]) v (produto, quantidade, peso)";
+const char* const kArrayUpdate =
+    "update vorta_ven.disponibilidade_produto dp set quantidade = v.quantidade, peso = v.peso"
+    "  from unnest($2::numeric[], $3::numeric[], $4::numeric[]) v (produto, quantidade, peso)"
+    " where dp.id_disponibilidade_venda = $1::numeric and dp.sequencial_produto = v.produto";
+
+double medianRolledBackSeconds(PGconn* connection, int runs, const std::string& setup,
+                               const std::string& statement, const std::vector<std::string>& params) {
+    std::vector<double> times;
+    for (int run = 0; run <= runs; ++run) {
+        runOrDie(connection, "begin");
+        if (!setup.empty())
+            runOrDie(connection, setup);
+        const auto start = std::chrono::steady_clock::now();
+        runOrDie(connection, statement, params);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        runOrDie(connection, "rollback");
+        if (run > 0)
+            times.push_back(seconds);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+BareWrites bareProductWrites(int rows) {
+    const std::unique_ptr<PGconn, decltype(&PQfinish)> admin(connectOrDie(), &PQfinish);
+    const ProductRowArrays arrays = productRowArrays(admin.get(), rows);
+    const std::string newDay =
+        PQgetvalue(runOrDie(admin.get(), "select nextval('vorta_ven.sq_disponibilidade_venda')").get(), 0, 0);
+    const std::string triggersOff = "set local session_replication_role = replica";
+    BareWrites bare{};
+    bare.insertSeconds =
+        medianRolledBackSeconds(admin.get(), 3, triggersOff + "; " + newDayStatement(newDay), kArrayInsert,
+                                {newDay, arrays.products, arrays.quantities, arrays.weights});
+    bare.updateSeconds =
+        medianRolledBackSeconds(admin.get(), 3, triggersOff, kArrayUpdate,
+                                {dayText(), arrays.products, arrays.quantities, arrays.weights});
+    return bare;
+}
+
 // Declared in the order they are built: the engine reads the day record, both run on the
 // connection, which runs on the handle.
 struct EngineDay::Session {

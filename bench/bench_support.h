@@ -3,8 +3,10 @@
 #include <chrono>
 #include <functional>
 #include <libpq-fe.h>
+#include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 // What every benchmark program shares: where the benchmark database is, how to time a
 // piece of work, and the output lines scripts/bench collects.
@@ -44,6 +46,43 @@ double peakMegabytes();
 
 void printFigure(const std::string& name, double value, const std::string& unit);
 void printRatio(const std::string& name, double value, const std::string& baseline);
+
+// The first `rows` product rows of the generated quota day, by product, as PostgreSQL array
+// literals: products, quantities and weights, the quantities one unit more than stored (so
+// that an update of the day by them changes every row).
+struct ProductRowArrays {
+    int rows;
+    std::string products;
+    std::string quantities;
+    std::string weights;
+};
+ProductRowArrays productRowArrays(PGconn* admin, int rows = std::numeric_limits<int>::max());
+
+// The day after the generated one: a new quota day of the generated company, created in
+// `setup` before the timed insert and rolled back with it, so that it never locks the generated
+// day for anything else.
+std::string newDayStatement(const std::string& dayId);
+
+// The insert of product rows from arrays (products, quantities, weights as $2, $3, $4) into
+// the day $1, and the update of the day's product rows from them.
+extern const char* const kArrayInsert;
+extern const char* const kArrayUpdate;
+
+// Median wall time in seconds of one statement with text parameters, run `runs` times after a
+// warm-up run, each run in a transaction of its own that is rolled back, after `setup` (not
+// timed, in the same transaction).
+double medianRolledBackSeconds(PGconn* connection, int runs, const std::string& setup,
+                               const std::string& statement, const std::vector<std::string>& params);
+
+// What the server's bare statements cost: `rows` product rows of the generated day inserted
+// into a new day and updated, as the superuser with every trigger off (session_replication_role
+// = replica), each rolled back. The floor that a write's "_bare" ratio divides by: a save or
+// import of existing rows by the update, one that adds rows by the insert.
+struct BareWrites {
+    double insertSeconds;
+    double updateSeconds;
+};
+BareWrites bareProductWrites(int rows);
 
 // A quota day of the generated company worked as the detail screen works it, through the
 // quota engine alone (no window), on a demo manager's session of its own to `database`.

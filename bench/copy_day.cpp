@@ -1,11 +1,13 @@
 // The copy of a day through the quota engine: every product quota of the generated quota day
 // copied into an empty day of the same company after it, as the copy command does once the
 // user confirms its preview (the plan read, then written through the routines that write
-// typed quotas). The floor is one set-based statement inserting the same quotas and weights.
+// typed quotas). The floor is one set-based statement inserting the same quotas and weights;
+// also against the server's bare insert of as many rows (triggers off).
 #include "bench_support.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -30,6 +32,15 @@ int main(int argc, char** argv) {
     const double source = bench::setting("COTA_BENCH_DIA");
     const std::string sourceText = std::to_string(static_cast<long long>(source));
     const std::unique_ptr<PGconn, decltype(&PQfinish)> admin(bench::connectOrDie(), &PQfinish);
+    // Measured before the day after the generated one exists: the bare insert makes that day too.
+    const int quotas =
+        std::atoi(PQgetvalue(run(admin.get(),
+                                 "select count(*) from vorta_ven.disponibilidade_produto"
+                                 " where id_disponibilidade_venda = $1::numeric and quantidade > 0",
+                                 sourceText)
+                                 .get(),
+                             0, 0));
+    const bench::BareWrites bare = bench::bareProductWrites(quotas);
     const std::string target = PQgetvalue(
         run(admin.get(),
             "insert into vorta_ven.disponibilidade_venda (id_disponibilidade_venda, data, codigo_empresa)"
@@ -75,5 +86,7 @@ int main(int argc, char** argv) {
     bench::printFigure("copy_day", copySeconds, "s");
     bench::printFigure("copy_day_floor", floorSeconds, "s");
     bench::printRatio("copy_day", copySeconds / floorSeconds, "set-based insert");
+    bench::printFigure("copy_day_bare_insert", bare.insertSeconds, "s");
+    bench::printRatio("copy_day_bare", copySeconds / bare.insertSeconds, "bare insert");
     return 0;
 }

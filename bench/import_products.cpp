@@ -7,7 +7,8 @@
 // For R and S this benchmark's database alone is changed: the company's mode switched and, for
 // S, its regions spread over sectors of their own; everything is put back at the end, for the
 // benchmarks that run after this one. Each layout is timed against one set-based statement
-// writing the same quotas to the same day in the same run, both from the same state of the day.
+// writing the same quotas to the same day in the same run, both from the same state of the day,
+// and against the server's bare statement (triggers off) writing as many rows.
 // Also the reader alone on the product workbook (.xlsx and .xls, written by openpyxl and xlwt)
 // against openpyxl's read-only mode, and the process's peak memory.
 #include "bench_support.h"
@@ -303,6 +304,12 @@ void measure(const Admin& admin, db::Connection& connection, const std::string& 
     bench::printFigure(name, median(wholes), "s");
     bench::printFigure(name + "_set_based", median(floors), "s");
     bench::printRatio(name, median(wholes) / median(floors), "set_based");
+    // The product layout writes the day's existing rows, the others add region or sector rows.
+    const bool updates = layout.mode == QLatin1String("P");
+    const bench::BareWrites bare = bench::bareProductWrites(layout.entries);
+    const double bareSeconds = updates ? bare.updateSeconds : bare.insertSeconds;
+    bench::printFigure(name + "_bare_write", bareSeconds, "s");
+    bench::printRatio(name + "_bare", median(wholes) / bareSeconds, updates ? "bare update" : "bare insert");
 }
 
 // What the reader alone costs: the product workbook opened and every row the import reads walked.

@@ -1,7 +1,8 @@
 // The save pass of the quota detail screen on the generated quota day (one row per catalogue
 // product), dynamic filters off so every product is written: the time of one pass, started
 // as a reload starts it (the screen stays open). The floor is one set-based statement that
-// writes the same quotas and weights, taken from the screen's rows, to the same day.
+// writes the same quotas and weights, taken from the screen's rows, to the same day; and the
+// server's bare update of as many rows (triggers off).
 #include "bench_support.h"
 #include "db/connection.h"
 #include "quota/quota_day_window.h"
@@ -98,5 +99,8 @@ int main(int argc, char** argv) {
     bench::printFigure("save_pass", passSeconds, "s");
     bench::printFigure("save_pass_floor", floorSeconds, "s");
     bench::printRatio("save_pass", passSeconds / floorSeconds, "set-based update");
+    const bench::BareWrites bare = bench::bareProductWrites(rows);
+    bench::printFigure("save_pass_bare_update", bare.updateSeconds, "s");
+    bench::printRatio("save_pass_bare", passSeconds / bare.updateSeconds, "bare update");
     return 0;
 }

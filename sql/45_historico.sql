@@ -6,10 +6,9 @@
 --
 -- Users may read both logs but not write them: the trigger functions run as their owner
 -- (with a fixed search path and schema-qualified names) and record session_user, the login,
--- which SET ROLE does not change. The triggers fire per row: the screens write quotas one
--- row per statement, and a row trigger's cost stays the same however many statements a
--- transaction runs (statement triggers with transition tables grew slower with every
--- statement of a long save). Key texts compare byte-wise (collate "C"): the logs are
+-- which SET ROLE does not change. The triggers fire once per statement and write each log
+-- with one statement over the rows written (transition tables): a save, an import or a copy
+-- writes its rows in a few statements. Key texts compare byte-wise (collate "C"): the logs are
 -- searched by equality only, and byte comparison keeps their indexes cheap to maintain.
 -- Times are the server's (vorta.agora(), in the server's zone whatever the session's), cut to
 -- the second.
@@ -68,7 +67,31 @@ as $$
            end
 $$;
 
--- Product rows: both logs.
+-- The audit text of a product row's write (valores1, described below): each listed column's
+-- value before and after, null before an insert and after a delete. Inlined into the
+-- statements that call it: stable, as concat_ws is, for an immutable function is inlined only
+-- when all it calls is immutable.
+create function vorta.valores_auditoria_produto(
+    p_quantidade_antes numeric, p_quantidade numeric, p_peso_antes numeric, p_peso numeric,
+    p_quantidade_venda_antes numeric, p_quantidade_venda numeric, p_peso_venda_antes numeric, p_peso_venda numeric,
+    p_quantidade_campanha_antes numeric, p_quantidade_campanha numeric,
+    p_peso_campanha_antes numeric, p_peso_campanha numeric,
+    p_id_disponibilidade_venda_antes numeric, p_id_disponibilidade_venda numeric,
+    p_sequencial_produto_antes numeric, p_sequencial_produto numeric) returns text
+    language sql stable parallel safe
+    return concat_ws(' ',
+        vorta.segmento_auditoria('quantidade', p_quantidade_antes, p_quantidade),
+        vorta.segmento_auditoria('peso', p_peso_antes, p_peso),
+        vorta.segmento_auditoria('quantidade_venda', p_quantidade_venda_antes, p_quantidade_venda),
+        vorta.segmento_auditoria('peso_venda', p_peso_venda_antes, p_peso_venda),
+        vorta.segmento_auditoria('quantidade_campanha', p_quantidade_campanha_antes, p_quantidade_campanha),
+        vorta.segmento_auditoria('peso_campanha', p_peso_campanha_antes, p_peso_campanha),
+        vorta.segmento_auditoria('id_disponibilidade_venda', p_id_disponibilidade_venda_antes,
+                                 p_id_disponibilidade_venda),
+        vorta.segmento_auditoria('sequencial_produto', p_sequencial_produto_antes, p_sequencial_produto));
+
+-- Product rows: both logs, written once per statement from its transition tables (novas, the
+-- new rows; antigas, the old ones).
 --
 -- parametro_log: an update logs each quota column whose value changed, an insert each quota
 -- column given a value other than null and 0, a delete nothing.
@@ -82,106 +105,190 @@ $$;
 -- first, and values stay short: numbers are written without trailing zeros, and quantities
 -- stay under a hundred million units.
 --
+-- The plans are kept across firings, so they must suit a statement of one row as well as one
+-- of twenty thousand: an update's old and new rows pair by a full join (which PostgreSQL runs
+-- by hashing or merging, never row by row against each other), and a row's company is an index
+-- lookup. JIT compilation would cost more than it saves.
+--
+-- The log rows follow the order in which the statement wrote its rows (a transition table
+-- holds them in that order, and an update's old and new rows pair by their place in it), a
+-- row's columns in the order above: the ids read as the rows were written.
+--
 -- The company is that of the row's quota day. A row deleted with its day finds the day gone
 -- (the delete cascades from it) and keeps the company its earlier history recorded.
 create function vorta.historico_disponibilidade_produto() returns trigger
     language plpgsql security definer
     set search_path = pg_catalog, pg_temp
+    set jit = off
+    set work_mem = '64MB'
 as $$
 declare
-    v_chave   numeric := case tg_op when 'DELETE' then old.id_disponibilidade_produto
-                                    else new.id_disponibilidade_produto end;
-    v_empresa numeric := (select dv.codigo_empresa
-                            from vorta_ven.disponibilidade_venda dv
-                           where dv.id_disponibilidade_venda = case tg_op when 'DELETE' then old.id_disponibilidade_venda
-                                                                          else new.id_disponibilidade_venda end);
-    v_valores text;
+    v_agora timestamp := date_trunc('second', vorta.agora());
 begin
-    if v_empresa is null and tg_op = 'DELETE' then
-        v_empresa := (select la.codigo_empresa
-                        from quorvel$aud.log_auditoria la
-                       where la.dono = 'VORTA_VEN'
-                         and la.tabela = 'DISPONIBILIDADE_PRODUTO'
-                         and la.chave = v_chave
-                         and la.codigo_empresa is not null
-                       order by la.id_log_auditoria desc
-                       limit 1);
-    end if;
-    if tg_op <> 'DELETE' then
-        insert into vorta.parametro_log
-            (nome_tabela, chave_tabela, data_alteracao, nome_campo, usuario, valor_anterior, valor_atual,
-             codigo_empresa)
-        select 'VORTA_VEN.DISPONIBILIDADE_PRODUTO', trim_scale(v_chave)::text, date_trunc('second', vorta.agora()), c.campo,
-               session_user, trim_scale(c.anterior)::text, trim_scale(c.atual)::text, v_empresa
-          from (values (1, 'QUANTIDADE', old.quantidade, new.quantidade),
-                       (2, 'PESO', old.peso, new.peso)) c(ordem, campo, anterior, atual)
-         where case when tg_op = 'INSERT' then c.atual <> 0 else c.anterior is distinct from c.atual end
-         order by c.ordem;
-    end if;
-
-    v_valores := concat_ws(' ',
-        vorta.segmento_auditoria('quantidade', old.quantidade, new.quantidade),
-        vorta.segmento_auditoria('peso', old.peso, new.peso),
-        vorta.segmento_auditoria('quantidade_venda', old.quantidade_venda, new.quantidade_venda),
-        vorta.segmento_auditoria('peso_venda', old.peso_venda, new.peso_venda),
-        vorta.segmento_auditoria('quantidade_campanha', old.quantidade_campanha, new.quantidade_campanha),
-        vorta.segmento_auditoria('peso_campanha', old.peso_campanha, new.peso_campanha),
-        vorta.segmento_auditoria('id_disponibilidade_venda', old.id_disponibilidade_venda,
-                                 new.id_disponibilidade_venda),
-        vorta.segmento_auditoria('sequencial_produto', old.sequencial_produto, new.sequencial_produto));
-    if v_valores <> '' then
-        insert into quorvel$aud.log_auditoria
-            (dono, tabela, chave, data, usuario, operacao, valores1, codigo_empresa)
-        values ('VORTA_VEN', 'DISPONIBILIDADE_PRODUTO', v_chave, date_trunc('second', vorta.agora()), session_user,
-                case tg_op when 'INSERT' then 'I' when 'UPDATE' then 'A' else 'E' end, v_valores, v_empresa);
+    if tg_op = 'INSERT' then
+        with escritas as (
+            select row_number() over () ordem,
+                   (select dv.codigo_empresa
+                      from vorta_ven.disponibilidade_venda dv
+                     where dv.id_disponibilidade_venda = n.id_disponibilidade_venda) empresa,
+                   n.*
+              from novas n),
+        parametros as (
+            insert into vorta.parametro_log
+                (nome_tabela, chave_tabela, data_alteracao, nome_campo, usuario, valor_anterior, valor_atual,
+                 codigo_empresa)
+            select 'VORTA_VEN.DISPONIBILIDADE_PRODUTO', trim_scale(e.id_disponibilidade_produto)::text, v_agora,
+                   c.campo, session_user, null, trim_scale(c.atual)::text, e.empresa
+              from escritas e
+             cross join lateral (values (1, 'QUANTIDADE', e.quantidade), (2, 'PESO', e.peso)) c(ordem, campo, atual)
+             where c.atual <> 0
+             order by e.ordem, c.ordem)
+        insert into quorvel$aud.log_auditoria (dono, tabela, chave, data, usuario, operacao, valores1, codigo_empresa)
+        select 'VORTA_VEN', 'DISPONIBILIDADE_PRODUTO', e.id_disponibilidade_produto, v_agora, session_user, 'I',
+               v.valores, e.empresa
+          from escritas e
+         cross join lateral (select vorta.valores_auditoria_produto(
+                                        null, e.quantidade, null, e.peso, null, e.quantidade_venda, null, e.peso_venda,
+                                        null, e.quantidade_campanha, null, e.peso_campanha,
+                                        null, e.id_disponibilidade_venda, null, e.sequencial_produto) valores) v
+         where v.valores <> ''
+         order by e.ordem;
+    elsif tg_op = 'UPDATE' then
+        with escritas as (
+            select n.*,
+                   (select dv.codigo_empresa
+                      from vorta_ven.disponibilidade_venda dv
+                     where dv.id_disponibilidade_venda = n.id_disponibilidade_venda) empresa,
+                   a.quantidade quantidade_antes, a.peso peso_antes, a.quantidade_venda quantidade_venda_antes,
+                   a.peso_venda peso_venda_antes, a.quantidade_campanha quantidade_campanha_antes,
+                   a.peso_campanha peso_campanha_antes, a.id_disponibilidade_venda id_disponibilidade_venda_antes,
+                   a.sequencial_produto sequencial_produto_antes
+              from (select row_number() over () ordem, n.* from novas n) n
+              full join (select row_number() over () ordem, a.* from antigas a) a using (ordem)),
+        parametros as (
+            insert into vorta.parametro_log
+                (nome_tabela, chave_tabela, data_alteracao, nome_campo, usuario, valor_anterior, valor_atual,
+                 codigo_empresa)
+            select 'VORTA_VEN.DISPONIBILIDADE_PRODUTO', trim_scale(e.id_disponibilidade_produto)::text, v_agora,
+                   c.campo, session_user, trim_scale(c.anterior)::text, trim_scale(c.atual)::text, e.empresa
+              from escritas e
+             cross join lateral (values (1, 'QUANTIDADE', e.quantidade_antes, e.quantidade),
+                                        (2, 'PESO', e.peso_antes, e.peso)) c(ordem, campo, anterior, atual)
+             where c.anterior is distinct from c.atual
+             order by e.ordem, c.ordem)
+        insert into quorvel$aud.log_auditoria (dono, tabela, chave, data, usuario, operacao, valores1, codigo_empresa)
+        select 'VORTA_VEN', 'DISPONIBILIDADE_PRODUTO', e.id_disponibilidade_produto, v_agora, session_user, 'A',
+               v.valores, e.empresa
+          from escritas e
+         cross join lateral (select vorta.valores_auditoria_produto(
+                                        e.quantidade_antes, e.quantidade, e.peso_antes, e.peso,
+                                        e.quantidade_venda_antes, e.quantidade_venda, e.peso_venda_antes, e.peso_venda,
+                                        e.quantidade_campanha_antes, e.quantidade_campanha,
+                                        e.peso_campanha_antes, e.peso_campanha,
+                                        e.id_disponibilidade_venda_antes, e.id_disponibilidade_venda,
+                                        e.sequencial_produto_antes, e.sequencial_produto) valores) v
+         where v.valores <> ''
+         order by e.ordem;
+    else
+        insert into quorvel$aud.log_auditoria (dono, tabela, chave, data, usuario, operacao, valores1, codigo_empresa)
+        select 'VORTA_VEN', 'DISPONIBILIDADE_PRODUTO', e.id_disponibilidade_produto, v_agora, session_user, 'E',
+               v.valores,
+               coalesce((select dv.codigo_empresa
+                           from vorta_ven.disponibilidade_venda dv
+                          where dv.id_disponibilidade_venda = e.id_disponibilidade_venda),
+                        (select la.codigo_empresa
+                           from quorvel$aud.log_auditoria la
+                          where la.dono = 'VORTA_VEN'
+                            and la.tabela = 'DISPONIBILIDADE_PRODUTO'
+                            and la.chave = e.id_disponibilidade_produto
+                            and la.codigo_empresa is not null
+                          order by la.id_log_auditoria desc
+                          limit 1))
+          from (select row_number() over () ordem, a.* from antigas a) e
+         cross join lateral (select vorta.valores_auditoria_produto(
+                                        e.quantidade, null, e.peso, null, e.quantidade_venda, null, e.peso_venda, null,
+                                        e.quantidade_campanha, null, e.peso_campanha, null,
+                                        e.id_disponibilidade_venda, null, e.sequencial_produto, null) valores) v
+         where v.valores <> ''
+         order by e.ordem;
     end if;
     return null;
 end
 $$;
 
-create trigger historico after insert or update or delete on vorta_ven.disponibilidade_produto
-    for each row execute function vorta.historico_disponibilidade_produto();
+create trigger historico_inclusao after insert on vorta_ven.disponibilidade_produto
+    referencing new table as novas
+    for each statement execute function vorta.historico_disponibilidade_produto();
+create trigger historico_alteracao after update on vorta_ven.disponibilidade_produto
+    referencing old table as antigas new table as novas
+    for each statement execute function vorta.historico_disponibilidade_produto();
+create trigger historico_exclusao after delete on vorta_ven.disponibilidade_produto
+    referencing old table as antigas
+    for each statement execute function vorta.historico_disponibilidade_produto();
 
--- Region and sector rows: the parameter log of their quota columns, with the rules above.
--- The two tables share their column names but for the key, whose name is the trigger's
--- argument. The company is that of the quota day of the row's product row.
+-- Region and sector rows: the parameter log of their quota columns, with the rules above, once
+-- per statement: inserts with a quota column other than null and 0, updates that change one.
+-- Rows written with quota 0, thousands in an empty-quota fill, and updates of the sold units
+-- alone log nothing. The two tables share their column names but for the key, whose name is
+-- the trigger's argument (read through the row's jsonb form, so that one statement serves
+-- both). The company is that of the quota day of the row's product row.
 create function vorta.historico_disponibilidade_parte() returns trigger
     language plpgsql security definer
     set search_path = pg_catalog, pg_temp
+    set jit = off
+    set work_mem = '64MB'
 as $$
+declare
+    v_agora timestamp := date_trunc('second', vorta.agora());
+    v_tabela text := upper(tg_table_schema || '.' || tg_table_name);
 begin
-    insert into vorta.parametro_log
-        (nome_tabela, chave_tabela, data_alteracao, nome_campo, usuario, valor_anterior, valor_atual, codigo_empresa)
-    select upper(tg_table_schema || '.' || tg_table_name), trim_scale((to_jsonb(new) ->> tg_argv[0])::numeric)::text,
-           date_trunc('second', vorta.agora()), c.campo, session_user, trim_scale(c.anterior)::text, trim_scale(c.atual)::text,
-           (select dv.codigo_empresa
-              from vorta_ven.disponibilidade_produto dp
-              join vorta_ven.disponibilidade_venda dv on dv.id_disponibilidade_venda = dp.id_disponibilidade_venda
-             where dp.id_disponibilidade_produto = new.id_disponibilidade_produto)
-      from (values (1, 'QUANTIDADE_INICIAL', old.quantidade_inicial, new.quantidade_inicial),
-                   (2, 'QUANTIDADE_REALOCADA', old.quantidade_realocada, new.quantidade_realocada))
-           c(ordem, campo, anterior, atual)
-     where case when tg_op = 'INSERT' then c.atual <> 0 else c.anterior is distinct from c.atual end
-     order by c.ordem;
+    if tg_op = 'INSERT' then
+        insert into vorta.parametro_log
+            (nome_tabela, chave_tabela, data_alteracao, nome_campo, usuario, valor_anterior, valor_atual,
+             codigo_empresa)
+        select v_tabela, trim_scale((to_jsonb(e.nova) ->> tg_argv[0])::numeric)::text, v_agora, c.campo, session_user,
+               null, trim_scale(c.atual)::text,
+               (select dv.codigo_empresa
+                  from vorta_ven.disponibilidade_produto dp
+                  join vorta_ven.disponibilidade_venda dv on dv.id_disponibilidade_venda = dp.id_disponibilidade_venda
+                 where dp.id_disponibilidade_produto = (e.nova).id_disponibilidade_produto)
+          from (select row_number() over () ordem, n nova from novas n) e
+         cross join lateral (values (1, 'QUANTIDADE_INICIAL', (e.nova).quantidade_inicial),
+                                    (2, 'QUANTIDADE_REALOCADA', (e.nova).quantidade_realocada)) c(ordem, campo, atual)
+         where c.atual <> 0
+         order by e.ordem, c.ordem;
+    else
+        insert into vorta.parametro_log
+            (nome_tabela, chave_tabela, data_alteracao, nome_campo, usuario, valor_anterior, valor_atual,
+             codigo_empresa)
+        select v_tabela, trim_scale((to_jsonb(e.nova) ->> tg_argv[0])::numeric)::text, v_agora, c.campo, session_user,
+               trim_scale(c.anterior)::text, trim_scale(c.atual)::text,
+               (select dv.codigo_empresa
+                  from vorta_ven.disponibilidade_produto dp
+                  join vorta_ven.disponibilidade_venda dv on dv.id_disponibilidade_venda = dp.id_disponibilidade_venda
+                 where dp.id_disponibilidade_produto = (e.nova).id_disponibilidade_produto)
+          from (select n.ordem, a.antiga, n.nova
+                  from (select row_number() over () ordem, n nova from novas n) n
+                  full join (select row_number() over () ordem, a antiga from antigas a) a using (ordem)) e
+         cross join lateral (values (1, 'QUANTIDADE_INICIAL', (e.antiga).quantidade_inicial, (e.nova).quantidade_inicial),
+                                    (2, 'QUANTIDADE_REALOCADA', (e.antiga).quantidade_realocada,
+                                     (e.nova).quantidade_realocada)) c(ordem, campo, anterior, atual)
+         where c.anterior is distinct from c.atual
+         order by e.ordem, c.ordem;
+    end if;
     return null;
 end
 $$;
 
--- The function is called only for the rows it logs something for, as the WHEN conditions
--- (tested without a call) tell: inserts with a quota column other than null and 0, updates
--- that change one. Rows written with quota 0, thousands in an empty-quota fill, and updates of
--- the sold units alone cost no call.
 create trigger historico_inclusao after insert on vorta_ven.disponibilidade_regiao
-    for each row when (new.quantidade_inicial <> 0 or new.quantidade_realocada <> 0)
-    execute function vorta.historico_disponibilidade_parte('id_disponibilidade_regiao');
+    referencing new table as novas
+    for each statement execute function vorta.historico_disponibilidade_parte('id_disponibilidade_regiao');
 create trigger historico_alteracao after update on vorta_ven.disponibilidade_regiao
-    for each row when (old.quantidade_inicial is distinct from new.quantidade_inicial
-                       or old.quantidade_realocada is distinct from new.quantidade_realocada)
-    execute function vorta.historico_disponibilidade_parte('id_disponibilidade_regiao');
+    referencing old table as antigas new table as novas
+    for each statement execute function vorta.historico_disponibilidade_parte('id_disponibilidade_regiao');
 create trigger historico_inclusao after insert on vorta_ven.disponibilidade_setor
-    for each row when (new.quantidade_inicial <> 0 or new.quantidade_realocada <> 0)
-    execute function vorta.historico_disponibilidade_parte('id_disponibilidade_setor');
+    referencing new table as novas
+    for each statement execute function vorta.historico_disponibilidade_parte('id_disponibilidade_setor');
 create trigger historico_alteracao after update on vorta_ven.disponibilidade_setor
-    for each row when (old.quantidade_inicial is distinct from new.quantidade_inicial
-                       or old.quantidade_realocada is distinct from new.quantidade_realocada)
-    execute function vorta.historico_disponibilidade_parte('id_disponibilidade_setor');
+    referencing old table as antigas new table as novas
+    for each statement execute function vorta.historico_disponibilidade_parte('id_disponibilidade_setor');

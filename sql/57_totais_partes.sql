@@ -23,8 +23,8 @@
 --   statements that no trigger runs are looked at (pg_trigger_depth() = 0): the one trigger
 --   that writes product rows is the roll-up here, whose totals are the sums by construction,
 --   so its writes, the put-back's own included, end there and nothing recurses.
--- The derived writes are ordinary updates of the product rows, judged by the row triggers
--- like any other: the rights triggers (96_direitos_linhas.sql) check them against the login
+-- The derived writes are ordinary updates of the product rows, judged by the triggers like
+-- any other: the rights triggers (96_direitos_linhas.sql) check them against the login
 -- (session_user, also inside these routines), and they pass whenever the part's own write
 -- passed, since a product row asks nothing a region or sector row does not (the day's
 -- company, the right to change, an open day); the history triggers (45_historico.sql) log
@@ -100,6 +100,7 @@ $$;
 create function vorta.soma_partes_alteradas() returns trigger
     language plpgsql security definer
     set search_path = pg_catalog, pg_temp
+    set jit = off
 as $$
 declare
     v_ids numeric[];
@@ -130,16 +131,23 @@ end
 $$;
 
 -- Product rows: the rows inserted, and those whose totals or owner an update changed (an
--- update of the sold or campaign units alone names none).
+-- update of the sold or campaign units alone names none), of the days the rule holds for: a
+-- statement on the days of a company split by product names none, however many rows it wrote.
 create function vorta.repoe_totais_produto() returns trigger
     language plpgsql security definer
     set search_path = pg_catalog, pg_temp
+    set jit = off
 as $$
 declare
     v_ids numeric[];
 begin
     if tg_op = 'INSERT' then
-        v_ids := array(select n.id_disponibilidade_produto from novas n);
+        v_ids := array(select n.id_disponibilidade_produto
+                         from novas n
+                         join vorta_ven.disponibilidade_venda dv on dv.id_disponibilidade_venda = n.id_disponibilidade_venda
+                         join vorta_ven.parametros p on p.codigo_empresa = dv.codigo_empresa
+                        where dv.id_campanha_fifo is null
+                          and p.cota_estoque_segmentar in ('R', 'S'));
     else
         v_ids := array(select x.id_disponibilidade_produto
                          from (select n.id_disponibilidade_produto, n.id_disponibilidade_venda, n.sequencial_produto,
@@ -148,7 +156,11 @@ begin
                                except all
                                select a.id_disponibilidade_produto, a.id_disponibilidade_venda, a.sequencial_produto,
                                       a.quantidade, a.peso
-                                 from antigas a) x);
+                                 from antigas a) x
+                         join vorta_ven.disponibilidade_venda dv on dv.id_disponibilidade_venda = x.id_disponibilidade_venda
+                         join vorta_ven.parametros p on p.codigo_empresa = dv.codigo_empresa
+                        where dv.id_campanha_fifo is null
+                          and p.cota_estoque_segmentar in ('R', 'S'));
     end if;
     if cardinality(v_ids) > 0 then
         perform vorta.soma_partes(v_ids);

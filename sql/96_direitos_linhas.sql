@@ -9,9 +9,13 @@
 -- regions, sectors and campaigns (at the end of this file). A row of another company is not there for the login: a read
 -- finds nothing, and an update or delete that names it changes nothing.
 --
--- Writes: a trigger before each row refuses a write the login may not make with an error that
--- names the reason (SQLSTATE 42501, text 'VORTA-2nnnn: ...', which pkg_erro.mensagem_erro
--- shows plainly): a row the login sees is never skipped silently.
+-- Writes: triggers refuse a write the login may not make with an error that names the reason
+-- (SQLSTATE 42501, text 'VORTA-2nnnn: ...', which pkg_erro.mensagem_erro shows plainly): a row
+-- the login sees is never skipped silently, and a statement refused is undone whole. Product,
+-- region and sector rows are judged once per statement over the rows it wrote (transition
+-- tables), the reason given that of the first row refused in the order the statement wrote
+-- them, as a check row by row would have met it; quota days, the delete of a product row and
+-- a row moved to another day or product row are judged row by row, before the write.
 -- - A quota day: its company, before and after the write, is one the login may work with;
 --   an insert needs the right to include (pode_incluir), an update the right to change
 --   (pode_alterar), a delete the right to delete (pode_excluir).
@@ -46,11 +50,12 @@
 -- This file comes after the demo data (95_dados_demo.sql): the demo writes its history as the
 -- demo logins, on days that are past, and so locked, by the time anyone uses it.
 --
--- Cost. A save writes thousands of rows of one day in one transaction, a statement each; the
--- full check of a row reads the day, the company's parameters, the rights and the visible
--- regions. It runs for the first row of a day in a transaction, and its outcome is kept for
--- the rest of the transaction in the setting vorta.cota_conferida, keyed by the transaction,
--- the login, the server's date and the day: the rows after it cost a comparison. Anyone may
+-- Cost. A statement's check reads each of its days once (the day, the company's parameters,
+-- the rights and the visible regions) and joins its rows to them: a save, an import or a copy
+-- pays it per statement, not per row. The deletes of product rows, judged row by row, read
+-- the full check for the first row of a day in a transaction and keep its outcome for the
+-- rest of the transaction in the setting vorta.cota_conferida, keyed by the transaction, the
+-- login, the server's date and the day: the rows after it cost a comparison. Anyone may
 -- change a setting, so the kept outcome is signed: the session's current value of the
 -- sequence vorta_sessao.sq_cota_conferida, which only the owner may set and read, holds 64
 -- bits of its md5, and an outcome that does not match its signature is checked again. Any
@@ -74,169 +79,329 @@ alter function pg_catalog.numeric_ge(numeric, numeric) leakproof;
 -- The signature of a kept outcome (vorta.assinatura_conferencia, 55_cota_gravacao.sql).
 create sequence vorta_sessao.sq_cota_conferida as bigint minvalue -9223372036854775808;
 
--- The full check of a day for the writes of its product, region and sector rows: the company
--- is one the login may work with and the login has the right to change, or an error says
--- which is missing. Returns the outcome, also kept as above, p_chave followed by '|' and
--- "state|company|date|,regions,|,sectors,": state A (open), B (locked) or C (campaign day),
--- the date as dd/mm/yyyy, the regions and sectors the login sees in the company. Null when
--- the day does not exist: its foreign key refuses the write, or the row goes with its day.
-create function vorta.confere_dia_cota(p_chave text, p_id_disponibilidade_venda numeric) returns text
-    language plpgsql security definer
+-- What the writes of a quota day's product, region and sector rows depend on, for the session's
+-- login: the day's company, its date as dd/mm/yyyy, its state (A open, B locked, C a campaign
+-- day), the refusal of every write of its rows when the company is not one the login may work
+-- with or the login lacks the right to change (null when neither), and the regions and sectors
+-- the login sees in the company. No row when the day does not exist: its foreign key refuses
+-- the write, or the row goes with its day.
+create function vorta.estado_dia_cota(p_id_disponibilidade_venda numeric)
+    returns table (codigo_empresa numeric, data text, estado text, recusa text, regioes numeric[], setores numeric[])
+    language plpgsql stable
     set search_path = pg_catalog, pg_temp
 as $$
-declare
-    v_dia       record;
-    v_conferida text;
 begin
-    select dv.codigo_empresa, dv.data,
+    return query
+    select dv.codigo_empresa, to_char(dv.data, 'DD/MM/YYYY'),
            case when dv.id_campanha_fifo is not null then 'C'
                 when vorta.data_bloqueada(dv.codigo_empresa, dv.data) then 'B'
                 else 'A'
-           end estado
-      into v_dia
+           end,
+           case when vorta.permissao_empresa(dv.codigo_empresa) = 0
+                then format('VORTA-20010: Sem permissão para alterar as cotas da empresa %s.',
+                            trim_scale(dv.codigo_empresa))
+                when pkg_vorta.get_no_update() = 1 then 'VORTA-20012: Sem permissão para alterar cotas.'
+           end,
+           coalesce(v.regioes, '{}'), coalesce(v.setores, '{}')
       from vorta_ven.disponibilidade_venda dv
+     cross join lateral (select array_agg(distinct r.sequencial_regiao_venda) regioes,
+                                array_agg(distinct r.sequencial_setor_venda) setores
+                           from pkg_cota_estoque_comercial.regioes_visiveis() r
+                          where r.codigo_empresa = dv.codigo_empresa) v
      where dv.id_disponibilidade_venda = p_id_disponibilidade_venda;
-    if not found then
-        return null;
-    end if;
-    if vorta.permissao_empresa(v_dia.codigo_empresa) = 0 then
-        raise exception using errcode = 'insufficient_privilege',
-            message = format('VORTA-20010: Sem permissão para alterar as cotas da empresa %s.',
-                             trim_scale(v_dia.codigo_empresa));
-    end if;
-    if pkg_vorta.get_no_update() = 1 then
-        raise exception using errcode = 'insufficient_privilege',
-            message = 'VORTA-20012: Sem permissão para alterar cotas.';
-    end if;
-
-    select concat_ws('|', p_chave, v_dia.estado, trim_scale(v_dia.codigo_empresa), to_char(v_dia.data, 'DD/MM/YYYY'),
-                     ',' || coalesce(string_agg(distinct trim_scale(r.sequencial_regiao_venda)::text, ','), '') || ',',
-                     ',' || coalesce(string_agg(distinct trim_scale(r.sequencial_setor_venda)::text, ','), '') || ',')
-      into v_conferida
-      from pkg_cota_estoque_comercial.regioes_visiveis() r
-     where r.codigo_empresa = v_dia.codigo_empresa;
-    perform set_config('vorta.cota_conferida', v_conferida, true);
-    perform setval('vorta_sessao.sq_cota_conferida', vorta.assinatura_conferencia(v_conferida));
-    return v_conferida;
 end
 $$;
 
--- The rule for product, region and sector rows (above). Each side of the write is checked:
--- the old row of an update or delete, the new row of an insert or of an update that moves
--- the row to another day, product row, region or sector. Called for every row of a save, so it
--- reads the kept outcome of its day first and checks the day in full only when there is none.
-create function vorta.confere_linha_cota() returns trigger
+-- The rule for product, region and sector rows (above), judged once per statement over what
+-- its rows write. Each row of the statement brings its sides, in the order the statement
+-- wrote the rows (p_ordem): side 1 the old row of an update or delete, side 2 the new row of
+-- an insert or of an update that moves the row to another day, product row, region or sector,
+-- each with its quota day (null when the day, or a region or sector row's product row, does not
+-- exist: its foreign key refuses the write, or the row goes with it), its region or sector
+-- (p_tipo 'R' or 'S'), and whether it changes a quota or what the row belongs to; side 3 a
+-- login's own write of sold or campaign units. Returns the refusal of the first side refused,
+-- as a row-by-row check would have met it, or null. One plan serves every statement, small or
+-- large: planned anew, it would cost a small statement more than its check.
+create function vorta.recusa_linhas_cota(p_tipo text, p_ordem bigint[], p_lado integer[], p_dia numeric[],
+                                         p_parte numeric[], p_muda_cota boolean[]) returns text
+    language plpgsql
+    set search_path = pg_catalog, pg_temp
+    set jit = off
+    set plan_cache_mode = force_generic_plan
+as $$
+begin
+    return (
+    with lados as (
+        select * from unnest(p_ordem, p_lado, p_dia, p_parte, p_muda_cota) l(ordem, lado, dia, parte, muda_cota)),
+    dias as materialized (
+        select d.dia, e.*
+          from (select distinct l.dia from lados l where l.dia is not null) d
+         cross join lateral vorta.estado_dia_conferido(d.dia) e)
+    select r.recusa
+      from lados l
+      left join dias d on d.dia = l.dia
+     cross join lateral (
+        select case
+                   when l.lado = 3
+                       then 'VORTA-20023: As quantidades vendidas e de campanha são calculadas pelo servidor e não '
+                            'podem ser gravadas diretamente.'
+                   when d.dia is null then null
+                   when d.recusa is not null then d.recusa
+                   when l.muda_cota and d.estado = 'C'
+                       then format('VORTA-20017: A data de cota %s é de uma campanha; as cotas não podem ser alteradas.',
+                                   d.data)
+                   when l.muda_cota and d.estado = 'B'
+                       then format('VORTA-20016: A data de cota %s está bloqueada; as cotas não podem ser alteradas.',
+                                   d.data)
+                   -- A region or sector that does not exist is left to its foreign key.
+                   when p_tipo = 'R' and l.parte <> all (d.regioes)
+                        and exists (select 1 from vorta_fin.regiao_venda rv where rv.sequencial_regiao_venda = l.parte)
+                       then format('VORTA-20014: Sem permissão para alterar as cotas da região de venda %s na empresa %s.',
+                                   trim_scale(l.parte), trim_scale(d.codigo_empresa))
+                   when p_tipo = 'S' and l.parte <> all (d.setores)
+                        and exists (select 1 from vorta_fin.setor_venda sv where sv.sequencial_setor_venda = l.parte)
+                       then format('VORTA-20015: Sem permissão para alterar as cotas do setor de venda %s na empresa %s.',
+                                   trim_scale(l.parte), trim_scale(d.codigo_empresa))
+               end recusa) r
+     where r.recusa is not null
+     order by l.ordem, l.lado
+     limit 1);
+end
+$$;
+
+-- Product, region and sector rows written by a statement (the transition tables novas and
+-- antigas): their sides, judged by vorta.recusa_linhas_cota. The argument is the region or
+-- sector column of a region or sector row (read through the row's jsonb form, so that one
+-- statement serves both tables), none for a product row; a second argument 'vendido' when the
+-- statement's user is not the tables' owner, whose own writes of sold and campaign units are
+-- refused (see vorta.escrita_do_servidor below). Deletes of product rows are judged row by row
+-- (vorta.confere_exclusao_produto). Its plans suit statements of any size, as the history's
+-- (45_historico.sql): a full join pairs an update's rows, an index lookup finds a day.
+create function vorta.confere_linhas_cota() returns trigger
+    language plpgsql security definer
+    set search_path = pg_catalog, pg_temp
+    set jit = off
+    set work_mem = '64MB'
+as $$
+declare
+    v_tipo    text := case when tg_nargs = 0 or tg_argv[0] = 'vendido' then 'P'
+                           when tg_argv[0] = 'sequencial_regiao_venda' then 'R'
+                           else 'S' end;
+    v_parte   text := case when v_tipo <> 'P' then tg_argv[0] end;
+    v_vendido boolean := coalesce(tg_argv[tg_nargs - 1] = 'vendido', false);
+    v_ordem   bigint[];
+    v_lado    integer[];
+    v_dia     numeric[];
+    v_partes  numeric[];
+    v_muda    boolean[];
+    v_recusa  text;
+begin
+    if v_tipo = 'P' and tg_op = 'INSERT' then
+        select array_agg(l.ordem), array_agg(l.lado), array_agg(l.dia), array_agg(null::numeric), array_agg(true)
+          into v_ordem, v_lado, v_dia, v_partes, v_muda
+          from (select row_number() over () ordem, n.* from novas n) e
+         cross join lateral (select e.ordem, 2 lado, e.id_disponibilidade_venda dia
+                             union all
+                             select e.ordem, 3, null
+                              where v_vendido
+                                and (coalesce(e.quantidade_venda, 0) <> 0 or coalesce(e.peso_venda, 0) <> 0
+                                     or coalesce(e.quantidade_campanha, 0) <> 0 or coalesce(e.peso_campanha, 0) <> 0)) l;
+    elsif v_tipo = 'P' then
+        select array_agg(l.ordem), array_agg(l.lado), array_agg(l.dia), array_agg(null::numeric), array_agg(l.muda)
+          into v_ordem, v_lado, v_dia, v_partes, v_muda
+          from (select n.ordem,
+                       a.id_disponibilidade_venda dia_antigo,
+                       n.id_disponibilidade_venda dia_novo,
+                       (n.id_disponibilidade_venda, n.sequencial_produto)
+                           is distinct from (a.id_disponibilidade_venda, a.sequencial_produto) move,
+                       (n.quantidade, n.peso) is distinct from (a.quantidade, a.peso) muda_cota,
+                       (n.quantidade_venda, n.peso_venda, n.quantidade_campanha, n.peso_campanha)
+                           is distinct from (a.quantidade_venda, a.peso_venda, a.quantidade_campanha, a.peso_campanha)
+                           muda_vendido
+                  from (select row_number() over () ordem, n.* from novas n) n
+                  full join (select row_number() over () ordem, a.* from antigas a) a using (ordem)) e
+         cross join lateral (select e.ordem, 1 lado, e.dia_antigo dia, e.muda_cota or e.move muda
+                             union all
+                             select e.ordem, 2, e.dia_novo, true where e.move
+                             union all
+                             select e.ordem, 3, null, null where v_vendido and e.muda_vendido) l;
+    elsif tg_op = 'INSERT' then
+        select array_agg(l.ordem), array_agg(l.lado),
+               array_agg((select dp.id_disponibilidade_venda
+                            from vorta_ven.disponibilidade_produto dp
+                           where dp.id_disponibilidade_produto = l.pai)),
+               array_agg(l.parte),
+               array_agg(true)
+          into v_ordem, v_lado, v_dia, v_partes, v_muda
+          from (select row_number() over () ordem, n.* from novas n) e
+         cross join lateral (select e.ordem, 2 lado, e.id_disponibilidade_produto pai,
+                                    (to_jsonb(e) ->> v_parte)::numeric parte
+                             union all
+                             select e.ordem, 3, null, null where v_vendido and coalesce(e.vendido, 0) <> 0) l;
+    elsif tg_op = 'UPDATE' then
+        select array_agg(l.ordem), array_agg(l.lado),
+               array_agg((select dp.id_disponibilidade_venda
+                            from vorta_ven.disponibilidade_produto dp
+                           where dp.id_disponibilidade_produto = l.pai)),
+               array_agg(l.parte),
+               array_agg(l.muda)
+          into v_ordem, v_lado, v_dia, v_partes, v_muda
+          from (select n.ordem,
+                       a.id_disponibilidade_produto pai_antigo,
+                       n.id_disponibilidade_produto pai_novo,
+                       (to_jsonb(a) ->> v_parte)::numeric parte_antiga,
+                       (to_jsonb(n) ->> v_parte)::numeric parte_nova,
+                       (n.quantidade_inicial, n.quantidade_realocada)
+                           is distinct from (a.quantidade_inicial, a.quantidade_realocada) muda_cota,
+                       n.vendido is distinct from a.vendido muda_vendido
+                  from (select row_number() over () ordem, n.* from novas n) n
+                  full join (select row_number() over () ordem, a.* from antigas a) a using (ordem)) e
+         cross join lateral (select (e.pai_novo, e.parte_nova) is distinct from (e.pai_antigo, e.parte_antiga) move) m
+         cross join lateral (select e.ordem, 1 lado, e.pai_antigo pai, e.parte_antiga parte, e.muda_cota or m.move muda
+                             union all
+                             select e.ordem, 2, e.pai_novo, e.parte_nova, true where m.move
+                             union all
+                             select e.ordem, 3, null, null, null where v_vendido and e.muda_vendido) l;
+    else
+        -- The rows a product row's delete cascades to find it gone, and pass.
+        select array_agg(e.ordem), array_agg(1), array_agg(e.dia), array_agg(e.parte), array_agg(true)
+          into v_ordem, v_lado, v_dia, v_partes, v_muda
+          from (select row_number() over () ordem, (to_jsonb(a) ->> v_parte)::numeric parte,
+                       (select dp.id_disponibilidade_venda
+                          from vorta_ven.disponibilidade_produto dp
+                         where dp.id_disponibilidade_produto = a.id_disponibilidade_produto) dia
+                  from antigas a) e
+         where e.dia is not null;
+    end if;
+
+    if v_ordem is not null then
+        v_recusa := vorta.recusa_linhas_cota(v_tipo, v_ordem, v_lado, v_dia, v_partes, v_muda);
+        if v_recusa is not null then
+            raise exception using errcode = 'insufficient_privilege', message = v_recusa;
+        end if;
+    end if;
+    return null;
+end
+$$;
+
+-- A row moved to another day (a product row) or product row (a region or sector row), before
+-- the move: row-level security refuses a new row the login could not read, with a message of
+-- its own, before any statement-level check would name the reason. So a move is judged here,
+-- row by row, both sides of the row as vorta.recusa_linhas_cota judges them; the statement's
+-- check follows for everything else.
+create function vorta.confere_linha_movida() returns trigger
     language plpgsql security definer
     set search_path = pg_catalog, pg_temp
 as $$
 declare
-    -- 'P' a product row, 'R' a region row, 'S' a sector row; a region or sector row's trigger
-    -- names its region or sector column.
-    v_tipo      text := case when tg_nargs = 0 then 'P'
-                             when tg_argv[0] = 'sequencial_regiao_venda' then 'R'
-                             else 'S' end;
-    -- The write changes a quota or what the row belongs to, not only sold or campaign units.
-    v_muda_cota boolean := tg_op <> 'UPDATE';
-    v_move      boolean := false;
-    -- Per side: a product row's day, or a breakdown row's product row and its region or sector.
-    v_pais      numeric[] := '{}';
-    v_partes    numeric[] := '{}';
-    v_dia       numeric;
-    v_chave     text;
-    v_conferida text;
-    v_estado    text[]; -- state, company, date, regions, sectors
+    v_tipo   text := case when tg_nargs = 0 then 'P'
+                          when tg_argv[0] = 'sequencial_regiao_venda' then 'R'
+                          else 'S' end;
+    v_dias   numeric[];
+    v_partes numeric[] := '{null, null}';
+    v_recusa text;
 begin
     if v_tipo = 'P' then
-        if tg_op = 'UPDATE' then
-            v_muda_cota := (new.quantidade, new.peso) is distinct from (old.quantidade, old.peso);
-            v_move := (new.id_disponibilidade_venda, new.sequencial_produto)
-                      is distinct from (old.id_disponibilidade_venda, old.sequencial_produto);
-        end if;
-        if tg_op <> 'INSERT' then
-            v_pais := array[old.id_disponibilidade_venda];
-        end if;
-        if tg_op = 'INSERT' or v_move then
-            v_pais := v_pais || new.id_disponibilidade_venda;
-        end if;
+        v_dias := array[old.id_disponibilidade_venda, new.id_disponibilidade_venda];
     else
-        if tg_op = 'UPDATE' then
-            v_muda_cota := (new.quantidade_inicial, new.quantidade_realocada)
-                           is distinct from (old.quantidade_inicial, old.quantidade_realocada);
-            v_move := new.id_disponibilidade_produto is distinct from old.id_disponibilidade_produto
-                      or to_jsonb(new) ->> tg_argv[0] is distinct from to_jsonb(old) ->> tg_argv[0];
-        end if;
-        if tg_op <> 'INSERT' then
-            v_pais := array[old.id_disponibilidade_produto];
-            v_partes := array[(to_jsonb(old) ->> tg_argv[0])::numeric];
-        end if;
-        if tg_op = 'INSERT' or v_move then
-            v_pais := v_pais || new.id_disponibilidade_produto;
-            v_partes := v_partes || (to_jsonb(new) ->> tg_argv[0])::numeric;
-        end if;
+        v_dias := array[(select dp.id_disponibilidade_venda
+                           from vorta_ven.disponibilidade_produto dp
+                          where dp.id_disponibilidade_produto = old.id_disponibilidade_produto),
+                        (select dp.id_disponibilidade_venda
+                           from vorta_ven.disponibilidade_produto dp
+                          where dp.id_disponibilidade_produto = new.id_disponibilidade_produto)];
+        v_partes := array[(to_jsonb(old) ->> tg_argv[0])::numeric, (to_jsonb(new) ->> tg_argv[0])::numeric];
     end if;
-    v_muda_cota := v_muda_cota or v_move;
+    v_recusa := vorta.recusa_linhas_cota(v_tipo, '{1, 1}', '{1, 2}', v_dias, v_partes, '{true, true}');
+    if v_recusa is not null then
+        raise exception using errcode = 'insufficient_privilege', message = v_recusa;
+    end if;
+    return new;
+end
+$$;
 
-    for i in 1 .. cardinality(v_pais) loop
-        if v_tipo = 'P' then
-            v_dia := v_pais[i];
-        else
-            select dp.id_disponibilidade_venda
-              into v_dia
-              from vorta_ven.disponibilidade_produto dp
-             where dp.id_disponibilidade_produto = v_pais[i];
-            continue when not found; -- the foreign key refuses the write
-        end if;
-
-        v_chave := concat_ws('|', txid_current(), session_user, vorta.hoje(), trim_scale(v_dia));
-        v_conferida := current_setting('vorta.cota_conferida', true);
-        if v_conferida is null or not starts_with(v_conferida, v_chave || '|')
-           or vorta.assinatura_conferencia(v_conferida) <> currval('vorta_sessao.sq_cota_conferida') then
-            v_conferida := vorta.confere_dia_cota(v_chave, v_dia);
-            continue when v_conferida is null;
-        end if;
+-- vorta.estado_dia_cota for the writes of a transaction: the state of a day the login may
+-- write is kept for the rest of the transaction as the header tells (in vorta.cota_conferida,
+-- keyed by the transaction, the login, the server's date and the day, signed), so that the
+-- statements after the first one of a day, a save's or a routine's many small ones, read it
+-- from there. A refusal is never kept: it ends the transaction's work anyway.
+create function vorta.estado_dia_conferido(p_id_disponibilidade_venda numeric)
+    returns table (codigo_empresa numeric, data text, estado text, recusa text, regioes numeric[], setores numeric[])
+    language plpgsql
+    set search_path = pg_catalog, pg_temp
+as $$
+declare
+    v_chave     text := concat_ws('|', txid_current(), session_user, vorta.hoje(), trim_scale(p_id_disponibilidade_venda));
+    v_conferida text := current_setting('vorta.cota_conferida', true);
+    v_estado    text[]; -- state, company, date, regions, sectors
+begin
+    -- The signature is read only once a kept outcome was found: the sequence has no current
+    -- value in a session that never kept one.
+    if coalesce(starts_with(v_conferida, v_chave || '|'), false)
+       and vorta.assinatura_conferencia(v_conferida) = currval('vorta_sessao.sq_cota_conferida') then
         v_estado := string_to_array(substr(v_conferida, length(v_chave) + 2), '|');
-
-        if v_muda_cota and v_estado[1] = 'C' then
-            raise exception using errcode = 'insufficient_privilege',
-                message = format('VORTA-20017: A data de cota %s é de uma campanha; as cotas não podem ser alteradas.',
-                                 v_estado[3]);
+        return query select v_estado[2]::numeric, v_estado[3], v_estado[1], null::text,
+                            string_to_array(btrim(v_estado[4], ','), ',')::numeric[],
+                            string_to_array(btrim(v_estado[5], ','), ',')::numeric[];
+        return;
+    end if;
+    for codigo_empresa, data, estado, recusa, regioes, setores in
+        select * from vorta.estado_dia_cota(p_id_disponibilidade_venda) loop
+        if recusa is null then
+            v_conferida := concat_ws('|', v_chave, estado, trim_scale(codigo_empresa), data,
+                                     ',' || coalesce((select string_agg(trim_scale(r)::text, ',') from unnest(regioes) r), '')
+                                         || ',',
+                                     ',' || coalesce((select string_agg(trim_scale(s)::text, ',') from unnest(setores) s), '')
+                                         || ',');
+            perform set_config('vorta.cota_conferida', v_conferida, true);
+            perform setval('vorta_sessao.sq_cota_conferida', vorta.assinatura_conferencia(v_conferida));
         end if;
-        if v_muda_cota and v_estado[1] = 'B' then
-            raise exception using errcode = 'insufficient_privilege',
-                message = format('VORTA-20016: A data de cota %s está bloqueada; as cotas não podem ser alteradas.',
-                                 v_estado[3]);
-        end if;
-        -- A region or sector that does not exist is left to its foreign key.
-        if v_tipo = 'R' and strpos(v_estado[4], ',' || trim_scale(v_partes[i]) || ',') = 0
-           and exists (select 1 from vorta_fin.regiao_venda rv where rv.sequencial_regiao_venda = v_partes[i]) then
-            raise exception using errcode = 'insufficient_privilege',
-                message = format('VORTA-20014: Sem permissão para alterar as cotas da região de venda %s na empresa %s.',
-                                 trim_scale(v_partes[i]), v_estado[2]);
-        end if;
-        if v_tipo = 'S' and strpos(v_estado[5], ',' || trim_scale(v_partes[i]) || ',') = 0
-           and exists (select 1 from vorta_fin.setor_venda sv where sv.sequencial_setor_venda = v_partes[i]) then
-            raise exception using errcode = 'insufficient_privilege',
-                message = format('VORTA-20015: Sem permissão para alterar as cotas do setor de venda %s na empresa %s.',
-                                 trim_scale(v_partes[i]), v_estado[2]);
-        end if;
-        -- A product row takes its region and sector rows with it: only when the login sees
-        -- every one of them.
-        if v_tipo = 'P' and tg_op = 'DELETE'
-           and (exists (select 1
-                          from vorta_ven.disponibilidade_regiao dr
-                         where dr.id_disponibilidade_produto = old.id_disponibilidade_produto
-                           and strpos(v_estado[4], ',' || trim_scale(dr.sequencial_regiao_venda) || ',') = 0)
-                or exists (select 1
-                             from vorta_ven.disponibilidade_setor ds
-                            where ds.id_disponibilidade_produto = old.id_disponibilidade_produto
-                              and strpos(v_estado[5], ',' || trim_scale(ds.sequencial_setor_venda) || ',') = 0)) then
-            raise exception using errcode = 'insufficient_privilege',
-                message = format('VORTA-20022: A cota do produto %s na data %s tem partes de regiões ou setores de venda '
-                                 'que o usuário não vê; não pode ser excluída.',
-                                 trim_scale(old.sequencial_produto), v_estado[3]);
-        end if;
+        return next;
     end loop;
-    return case tg_op when 'DELETE' then old else new end;
+end
+$$;
+
+-- The rule for a product row's delete (above), row by row: a product row takes its region and
+-- sector rows with it, and the cascade removes them before any statement-level check could
+-- look at them. A row deleted with its day finds the day gone, and passes.
+create function vorta.confere_exclusao_produto() returns trigger
+    language plpgsql security definer
+    set search_path = pg_catalog, pg_temp
+as $$
+declare
+    v_dia record;
+begin
+    select * into v_dia from vorta.estado_dia_conferido(old.id_disponibilidade_venda);
+    if not found then
+        return old;
+    end if;
+    if v_dia.recusa is not null then
+        raise exception using errcode = 'insufficient_privilege', message = v_dia.recusa;
+    end if;
+    if v_dia.estado = 'C' then
+        raise exception using errcode = 'insufficient_privilege',
+            message = format('VORTA-20017: A data de cota %s é de uma campanha; as cotas não podem ser alteradas.',
+                             v_dia.data);
+    end if;
+    if v_dia.estado = 'B' then
+        raise exception using errcode = 'insufficient_privilege',
+            message = format('VORTA-20016: A data de cota %s está bloqueada; as cotas não podem ser alteradas.',
+                             v_dia.data);
+    end if;
+    if exists (select 1
+                 from vorta_ven.disponibilidade_regiao dr
+                where dr.id_disponibilidade_produto = old.id_disponibilidade_produto
+                  and dr.sequencial_regiao_venda <> all (v_dia.regioes))
+       or exists (select 1
+                    from vorta_ven.disponibilidade_setor ds
+                   where ds.id_disponibilidade_produto = old.id_disponibilidade_produto
+                     and ds.sequencial_setor_venda <> all (v_dia.setores)) then
+        raise exception using errcode = 'insufficient_privilege',
+            message = format('VORTA-20022: A cota do produto %s na data %s tem partes de regiões ou setores de venda '
+                             'que o usuário não vê; não pode ser excluída.',
+                             trim_scale(old.sequencial_produto), v_dia.data);
+    end if;
+    return old;
 end
 $$;
 
@@ -332,63 +497,100 @@ $$;
 -- 55_cota_gravacao.sql), and a login's own write of them, on any day, is refused. The routines
 -- run as the owner of the quota tables (security definer, or called from one), which a login
 -- can be only through them: the triggers' conditions, evaluated as the statement's user, let
--- the owner's writes through. An insert may give them nothing but 0 (or null).
+-- the owner's writes through. An insert may give them nothing but 0 (or null). A row's sold
+-- figures are judged after its rights, as side 3 of vorta.recusa_linhas_cota.
+-- PL/pgSQL, whose plan is kept: the condition runs twice for every statement on the tables.
 create function vorta.escrita_do_servidor() returns boolean
-    language sql stable parallel safe
+    language plpgsql stable parallel safe
+as $$
+begin
     return current_user = (select pg_catalog.pg_get_userbyid(c.relowner)
                              from pg_catalog.pg_class c
                             where c.oid operator(pg_catalog.=) 'vorta_ven.disponibilidade_produto'::pg_catalog.regclass);
-
-create function vorta.recusa_vendido() returns trigger
-    language plpgsql
-    set search_path = pg_catalog, pg_temp
-as $$
-begin
-    raise exception using errcode = 'insufficient_privilege',
-        message = 'VORTA-20023: As quantidades vendidas e de campanha são calculadas pelo servidor e não podem '
-                  'ser gravadas diretamente.';
 end
 $$;
-
-create trigger vendido_inclusao before insert on vorta_ven.disponibilidade_produto
-    for each row when ((coalesce(new.quantidade_venda, 0) <> 0 or coalesce(new.peso_venda, 0) <> 0
-                        or coalesce(new.quantidade_campanha, 0) <> 0 or coalesce(new.peso_campanha, 0) <> 0)
-                       and current_setting('is_superuser') = 'off' and not vorta.escrita_do_servidor())
-    execute function vorta.recusa_vendido();
-create trigger vendido_alteracao before update on vorta_ven.disponibilidade_produto
-    for each row when ((old.quantidade_venda, old.peso_venda, old.quantidade_campanha, old.peso_campanha)
-                       is distinct from (new.quantidade_venda, new.peso_venda, new.quantidade_campanha, new.peso_campanha)
-                       and current_setting('is_superuser') = 'off' and not vorta.escrita_do_servidor())
-    execute function vorta.recusa_vendido();
-create trigger vendido_inclusao before insert on vorta_ven.disponibilidade_regiao
-    for each row when (coalesce(new.vendido, 0) <> 0
-                       and current_setting('is_superuser') = 'off' and not vorta.escrita_do_servidor())
-    execute function vorta.recusa_vendido();
-create trigger vendido_alteracao before update on vorta_ven.disponibilidade_regiao
-    for each row when (old.vendido is distinct from new.vendido
-                       and current_setting('is_superuser') = 'off' and not vorta.escrita_do_servidor())
-    execute function vorta.recusa_vendido();
-create trigger vendido_inclusao before insert on vorta_ven.disponibilidade_setor
-    for each row when (coalesce(new.vendido, 0) <> 0
-                       and current_setting('is_superuser') = 'off' and not vorta.escrita_do_servidor())
-    execute function vorta.recusa_vendido();
-create trigger vendido_alteracao before update on vorta_ven.disponibilidade_setor
-    for each row when (old.vendido is distinct from new.vendido
-                       and current_setting('is_superuser') = 'off' and not vorta.escrita_do_servidor())
-    execute function vorta.recusa_vendido();
 
 create trigger direitos before insert or update or delete on vorta_ven.disponibilidade_venda
     for each row when (current_setting('is_superuser') = 'off')
     execute function vorta.confere_dia_venda();
-create trigger direitos before insert or update or delete on vorta_ven.disponibilidade_produto
+
+-- Product, region and sector rows: after each statement, for every login, in two forms whose
+-- conditions exclude each other: the sold figures judged for a login's own statements, not
+-- for the owner's routines. A statement refused is undone whole. A product row's delete is
+-- judged row by row, before it (vorta.confere_exclusao_produto).
+create trigger direitos_inclusao after insert on vorta_ven.disponibilidade_produto
+    referencing new table as novas for each statement
+    when (current_setting('is_superuser') = 'off' and not vorta.escrita_do_servidor())
+    execute function vorta.confere_linhas_cota('vendido');
+create trigger direitos_inclusao_servidor after insert on vorta_ven.disponibilidade_produto
+    referencing new table as novas for each statement
+    when (current_setting('is_superuser') = 'off' and vorta.escrita_do_servidor())
+    execute function vorta.confere_linhas_cota();
+create trigger direitos_alteracao after update on vorta_ven.disponibilidade_produto
+    referencing old table as antigas new table as novas for each statement
+    when (current_setting('is_superuser') = 'off' and not vorta.escrita_do_servidor())
+    execute function vorta.confere_linhas_cota('vendido');
+create trigger direitos_alteracao_servidor after update on vorta_ven.disponibilidade_produto
+    referencing old table as antigas new table as novas for each statement
+    when (current_setting('is_superuser') = 'off' and vorta.escrita_do_servidor())
+    execute function vorta.confere_linhas_cota();
+create trigger direitos_exclusao before delete on vorta_ven.disponibilidade_produto
     for each row when (current_setting('is_superuser') = 'off')
-    execute function vorta.confere_linha_cota();
-create trigger direitos before insert or update or delete on vorta_ven.disponibilidade_regiao
-    for each row when (current_setting('is_superuser') = 'off')
-    execute function vorta.confere_linha_cota('sequencial_regiao_venda');
-create trigger direitos before insert or update or delete on vorta_ven.disponibilidade_setor
-    for each row when (current_setting('is_superuser') = 'off')
-    execute function vorta.confere_linha_cota('sequencial_setor_venda');
+    execute function vorta.confere_exclusao_produto();
+create trigger direitos_mudanca before update on vorta_ven.disponibilidade_produto
+    for each row when (current_setting('is_superuser') = 'off'
+                       and new.id_disponibilidade_venda is distinct from old.id_disponibilidade_venda)
+    execute function vorta.confere_linha_movida();
+
+create trigger direitos_inclusao after insert on vorta_ven.disponibilidade_regiao
+    referencing new table as novas for each statement
+    when (current_setting('is_superuser') = 'off' and not vorta.escrita_do_servidor())
+    execute function vorta.confere_linhas_cota('sequencial_regiao_venda', 'vendido');
+create trigger direitos_inclusao_servidor after insert on vorta_ven.disponibilidade_regiao
+    referencing new table as novas for each statement
+    when (current_setting('is_superuser') = 'off' and vorta.escrita_do_servidor())
+    execute function vorta.confere_linhas_cota('sequencial_regiao_venda');
+create trigger direitos_alteracao after update on vorta_ven.disponibilidade_regiao
+    referencing old table as antigas new table as novas for each statement
+    when (current_setting('is_superuser') = 'off' and not vorta.escrita_do_servidor())
+    execute function vorta.confere_linhas_cota('sequencial_regiao_venda', 'vendido');
+create trigger direitos_alteracao_servidor after update on vorta_ven.disponibilidade_regiao
+    referencing old table as antigas new table as novas for each statement
+    when (current_setting('is_superuser') = 'off' and vorta.escrita_do_servidor())
+    execute function vorta.confere_linhas_cota('sequencial_regiao_venda');
+create trigger direitos_exclusao after delete on vorta_ven.disponibilidade_regiao
+    referencing old table as antigas for each statement
+    when (current_setting('is_superuser') = 'off')
+    execute function vorta.confere_linhas_cota('sequencial_regiao_venda');
+create trigger direitos_mudanca before update on vorta_ven.disponibilidade_regiao
+    for each row when (current_setting('is_superuser') = 'off'
+                       and new.id_disponibilidade_produto is distinct from old.id_disponibilidade_produto)
+    execute function vorta.confere_linha_movida('sequencial_regiao_venda');
+
+create trigger direitos_inclusao after insert on vorta_ven.disponibilidade_setor
+    referencing new table as novas for each statement
+    when (current_setting('is_superuser') = 'off' and not vorta.escrita_do_servidor())
+    execute function vorta.confere_linhas_cota('sequencial_setor_venda', 'vendido');
+create trigger direitos_inclusao_servidor after insert on vorta_ven.disponibilidade_setor
+    referencing new table as novas for each statement
+    when (current_setting('is_superuser') = 'off' and vorta.escrita_do_servidor())
+    execute function vorta.confere_linhas_cota('sequencial_setor_venda');
+create trigger direitos_alteracao after update on vorta_ven.disponibilidade_setor
+    referencing old table as antigas new table as novas for each statement
+    when (current_setting('is_superuser') = 'off' and not vorta.escrita_do_servidor())
+    execute function vorta.confere_linhas_cota('sequencial_setor_venda', 'vendido');
+create trigger direitos_alteracao_servidor after update on vorta_ven.disponibilidade_setor
+    referencing old table as antigas new table as novas for each statement
+    when (current_setting('is_superuser') = 'off' and vorta.escrita_do_servidor())
+    execute function vorta.confere_linhas_cota('sequencial_setor_venda');
+create trigger direitos_exclusao after delete on vorta_ven.disponibilidade_setor
+    referencing old table as antigas for each statement
+    when (current_setting('is_superuser') = 'off')
+    execute function vorta.confere_linhas_cota('sequencial_setor_venda');
+create trigger direitos_mudanca before update on vorta_ven.disponibilidade_setor
+    for each row when (current_setting('is_superuser') = 'off'
+                       and new.id_disponibilidade_produto is distinct from old.id_disponibilidade_produto)
+    execute function vorta.confere_linha_movida('sequencial_setor_venda');
 
 -- Reads. A product row is visible with its day, a region or sector row with its product row
 -- (whose own policy applies in turn). A policy's sub-query is set up anew by every statement
@@ -486,7 +688,8 @@ create policy leitura on vorta_fin.regiao_usuario for select using (usuario = se
 
 -- The routines above run only as triggers or from them; the triggers' conditions call
 -- vorta.escrita_do_servidor() as the writing user.
-revoke execute on function vorta.assinatura_conferencia(text), vorta.confere_dia_cota(text, numeric),
-    vorta.confere_linha_cota(), vorta.confere_dia_venda(), vorta.recusa_vendido(), vorta.escrita_do_servidor()
+revoke execute on function vorta.assinatura_conferencia(text), vorta.estado_dia_cota(numeric),
+    vorta.estado_dia_conferido(numeric), vorta.recusa_linhas_cota(text, bigint[], integer[], numeric[], numeric[], boolean[]),
+    vorta.confere_linhas_cota(), vorta.confere_linha_movida(), vorta.confere_exclusao_produto(), vorta.confere_dia_venda(), vorta.escrita_do_servidor()
     from public;
 grant execute on function vorta.escrita_do_servidor() to vorta_user;

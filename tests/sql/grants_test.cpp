@@ -119,7 +119,8 @@ TEST_F(Grants, MasterDataLogsRightsAndPrivateTablesAreOutOfReach) {
         "select nextval('vorta_ven.sq_pedido')",
         "select nextval('vorta_ven.sq_campanha_fifo')",
         "select setval('vorta_sessao.sq_cota_conferida', 1)",
-        "select vorta.confere_dia_cota('x', 99001)",
+        "select * from vorta.estado_dia_conferido(99001)",
+        "select * from vorta.estado_dia_cota(99001)",
         // Quota rows are written through the routines only, and session rows are removed
         // through them.
         "insert into vorta_ven.disponibilidade_venda (id_disponibilidade_venda, codigo_empresa, data)"

@@ -298,13 +298,12 @@ TEST_F(RowRights, TheQuotasOfLockedAndCampaignDaysStayButTheirSoldUnitsFollowThe
          "update vorta_ven.disponibilidade_produto set quantidade = 99 where id_disponibilidade_produto = "
          "99112",
          "42501 VORTA-20016: A data de cota 20/01/2030 está bloqueada; as cotas não podem ser alteradas."},
-        {"demo_gerente", "a quota of a locked day after forging the check kept for an open one",
-         "update vorta_ven.disponibilidade_produto set quantidade = 98 where id_disponibilidade_produto = "
-         "99101;"
+        // Product rows are deleted row by row, the check of their day kept for the transaction.
+        {"demo_gerente", "a locked day's product row deleted after forging the check kept for an open one",
+         "delete from vorta_ven.disponibilidade_produto where id_disponibilidade_produto = 99101;"
          "select set_config('vorta.cota_conferida',"
          "                  replace(current_setting('vorta.cota_conferida'), '|99001|', '|99002|'), true);"
-         "update vorta_ven.disponibilidade_produto set quantidade = 99 where id_disponibilidade_produto = "
-         "99102",
+         "delete from vorta_ven.disponibilidade_produto where id_disponibilidade_produto = 99102",
          kLocked901},
         {"demo_gerente", "a quota of an open day",
          "update vorta_ven.disponibilidade_produto set quantidade = 99 where id_disponibilidade_produto = "
