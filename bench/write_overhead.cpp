@@ -18,7 +18,8 @@ const char* const kQuotaTables = "vorta_ven.disponibilidade_venda, vorta_ven.dis
                                  " vorta_ven.disponibilidade_regiao, vorta_ven.disponibilidade_setor";
 
 void runOrDie(PGconn* connection, const std::string& statement) {
-    const std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(connection, statement.c_str()), &PQclear);
+    const std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(connection, statement.c_str()),
+                                                               &PQclear);
     const ExecStatusType status = PQresultStatus(result.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         bench::die("statement failed: " + statement + "\n" + PQerrorMessage(connection));
@@ -53,11 +54,12 @@ int main() {
         return std::string(PQgetvalue(result.get(), 0, 0));
     }();
     const std::string libraryRole = "set local role vorta_user";
-    const double insertSeconds =
-        bench::medianRolledBackSeconds(manager.get(), 3, libraryRole + "; " + bench::newDayStatement(newDay),
-                                       bench::kArrayInsert, {newDay, arrays.products, arrays.quantities, arrays.weights});
-    const double updateSeconds = bench::medianRolledBackSeconds(
-        manager.get(), 3, libraryRole, bench::kArrayUpdate, {day, arrays.products, arrays.quantities, arrays.weights});
+    const double insertSeconds = bench::medianRolledBackSeconds(
+        manager.get(), 3, libraryRole + "; " + bench::newDayStatement(newDay), bench::kArrayInsert,
+        {newDay, arrays.products, arrays.quantities, arrays.weights});
+    const double updateSeconds =
+        bench::medianRolledBackSeconds(manager.get(), 3, libraryRole, bench::kArrayUpdate,
+                                       {day, arrays.products, arrays.quantities, arrays.weights});
 
     bench::printFigure("write_overhead_rows", rows, "rows");
     bench::printFigure("write_overhead_insert", insertSeconds, "s");
