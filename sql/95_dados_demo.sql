@@ -182,7 +182,12 @@ select p.numero_pedido, k, 1 + floor(random() * 300), 1 + floor(random() * 40)
   from vorta_ven.pedido p
  cross join lateral generate_series(1, 1 + (p.numero_pedido % 8)::integer) k;
 
--- Quota days, written as the demo logins so the history shows who did what.
+-- Quota days, written as the demo logins so the history shows who did what. Logins hold no
+-- write grant on the quota tables (90_permissoes.sql): the demo's two writers get one for
+-- this script only.
+grant insert, update on vorta_ven.disponibilidade_venda, vorta_ven.disponibilidade_produto,
+    vorta_ven.disponibilidade_regiao, vorta_ven.disponibilidade_setor
+    to demo_gerente, demo_vendedor;
 set session authorization demo_gerente;
 
 -- Company 1 ('P'): a week of ordinary days around today, quotas on three products of four.
@@ -318,3 +323,6 @@ update vorta_ven.disponibilidade_setor ds
    and ds.sequencial_setor_venda = 3;
 
 reset session authorization;
+revoke insert, update on vorta_ven.disponibilidade_venda, vorta_ven.disponibilidade_produto,
+    vorta_ven.disponibilidade_regiao, vorta_ven.disponibilidade_setor
+    from demo_gerente, demo_vendedor;
