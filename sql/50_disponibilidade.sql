@@ -302,8 +302,84 @@ begin
 end
 $$;
 
--- The same for every product row of a quota day: one set-based statement per table, each
--- over the day's open orders grouped by product and by its region or sector.
+-- The open order units of a company on a date, for every product at once, counted as
+-- estoque_disp_pedidos_carteira counts them one product at a time: the items of the open orders
+-- of the company delivered on the date, summed by product (p_tipo 'P', parte null), by product
+-- and the order's region ('R') or by product and its region's sector ('S'). Only the products
+-- listed, or every product when the list is null. A SQL function that the statements reading
+-- it inline, so that the planner sees the kind. Lists are read as a set (IN over unnest),
+-- never as "= ANY" of the array: planning that costs a selectivity estimate per element,
+-- longer than the statement itself for a day's list.
+create function pkg_disponibilidade_produto.vendas_carteira(
+    p_codigo_empresa numeric, p_data date, p_tipo text, p_produtos numeric[])
+    returns table (sequencial_produto numeric, parte numeric, quantidade numeric)
+    language sql stable
+as $$
+    select i.sequencial_produto,
+           case p_tipo when 'R' then p.sequencial_regiao_venda when 'S' then rv.sequencial_setor_venda end,
+           sum(i.quantidade)
+      from vorta_ven.pedido p
+      join vorta_ven.pedido_item i on i.numero_pedido = p.numero_pedido
+      join vorta_fin.regiao_venda rv on rv.sequencial_regiao_venda = p.sequencial_regiao_venda
+     where p.codigo_empresa = p_codigo_empresa
+       and p.data_entrega = p_data
+       and p.situacao = 'A'
+       and (p_produtos is null or i.sequencial_produto in (select unnest(p_produtos)))
+     group by 1, 2
+$$;
+
+-- Brings the sold quantities of the listed products' rows of a quota day (every product row of
+-- the day when the list is null) up to date with the orders, as atualiza_vendido_linha does
+-- for one row without a region or sector restriction: one statement per table, the product
+-- rows' quantidade_venda and peso_venda, then vendido of their region rows and of their sector
+-- rows, each for its own region or sector. Rows already right are not written.
+create function pkg_disponibilidade_produto.atualiza_vendido_dia(
+    p_codigo_empresa numeric, p_data date, p_id_disponibilidade_venda numeric, p_produtos numeric[])
+    returns void
+    language plpgsql
+    set search_path = pg_catalog, pg_temp
+as $$
+declare
+    v_parte text;
+begin
+    update vorta_ven.disponibilidade_produto dp
+       set quantidade_venda = n.quantidade,
+           peso_venda = n.peso
+      from (select d.id_disponibilidade_produto,
+                   coalesce(v.quantidade, 0) quantidade,
+                   coalesce(v.quantidade, 0) * coalesce(pr.peso_liquido, 0) peso
+              from vorta_ven.disponibilidade_produto d
+              join vorta_ven.produto pr on pr.sequencial_produto = d.sequencial_produto
+              left join pkg_disponibilidade_produto.vendas_carteira(p_codigo_empresa, p_data, 'P', p_produtos) v
+                     on v.sequencial_produto = d.sequencial_produto
+             where d.id_disponibilidade_venda = p_id_disponibilidade_venda
+               and (p_produtos is null or d.sequencial_produto in (select unnest(p_produtos)))) n
+     where dp.id_disponibilidade_produto = n.id_disponibilidade_produto
+       and (dp.quantidade_venda, dp.peso_venda) is distinct from (n.quantidade, n.peso);
+
+    -- Region and sector rows share their columns but for the key and the part's column.
+    foreach v_parte in array array['regiao', 'setor'] loop
+        execute format($q$
+            update vorta_ven.disponibilidade_%1$s pa
+               set vendido = n.vendido
+              from (select r.id_disponibilidade_%1$s, coalesce(v.quantidade, 0) vendido
+                      from vorta_ven.disponibilidade_%1$s r
+                      join vorta_ven.disponibilidade_produto d
+                        on d.id_disponibilidade_produto = r.id_disponibilidade_produto
+                      left join pkg_disponibilidade_produto.vendas_carteira($1, $2, %2$L, $4) v
+                             on v.sequencial_produto = d.sequencial_produto
+                            and v.parte = r.sequencial_%1$s_venda
+                     where d.id_disponibilidade_venda = $3
+                       and ($4 is null or d.sequencial_produto in (select unnest($4)))) n
+             where pa.id_disponibilidade_%1$s = n.id_disponibilidade_%1$s
+               and pa.vendido is distinct from n.vendido$q$,
+            v_parte, case v_parte when 'regiao' then 'R' else 'S' end)
+            using p_codigo_empresa, p_data, p_id_disponibilidade_venda, p_produtos;
+    end loop;
+end
+$$;
+
+-- The same for every product row of a quota day.
 create procedure pkg_disponibilidade_produto.set_vendido_pedidos_carteira(
     p_codigo_empresa numeric, p_data date, p_id_disponibilidade_venda numeric)
     language plpgsql security definer
@@ -312,71 +388,7 @@ as $$
 begin
     call pkg_disponibilidade_produto.confere_dia(p_codigo_empresa, p_id_disponibilidade_venda);
     perform pkg_cota_estoque_comercial.trava_dia(p_id_disponibilidade_venda);
-
-    with vendas as materialized (
-        select i.sequencial_produto, sum(i.quantidade) quantidade
-          from vorta_ven.pedido p
-          join vorta_ven.pedido_item i on i.numero_pedido = p.numero_pedido
-         where p.codigo_empresa = p_codigo_empresa
-           and p.data_entrega = p_data
-           and p.situacao = 'A'
-         group by i.sequencial_produto),
-    novos as (
-        select d.id_disponibilidade_produto,
-               coalesce(v.quantidade, 0) quantidade,
-               coalesce(v.quantidade, 0) * coalesce(pr.peso_liquido, 0) peso
-          from vorta_ven.disponibilidade_produto d
-          join vorta_ven.produto pr on pr.sequencial_produto = d.sequencial_produto
-          left join vendas v on v.sequencial_produto = d.sequencial_produto
-         where d.id_disponibilidade_venda = p_id_disponibilidade_venda)
-    update vorta_ven.disponibilidade_produto dp
-       set quantidade_venda = n.quantidade,
-           peso_venda = n.peso
-      from novos n
-     where dp.id_disponibilidade_produto = n.id_disponibilidade_produto
-       and (dp.quantidade_venda, dp.peso_venda) is distinct from (n.quantidade, n.peso);
-
-    with vendas as materialized (
-        select i.sequencial_produto, p.sequencial_regiao_venda, sum(i.quantidade) quantidade
-          from vorta_ven.pedido p
-          join vorta_ven.pedido_item i on i.numero_pedido = p.numero_pedido
-         where p.codigo_empresa = p_codigo_empresa
-           and p.data_entrega = p_data
-           and p.situacao = 'A'
-         group by i.sequencial_produto, p.sequencial_regiao_venda),
-    novos as (
-        select r.id_disponibilidade_regiao, coalesce(v.quantidade, 0) vendido
-          from vorta_ven.disponibilidade_regiao r
-          join vorta_ven.disponibilidade_produto d on d.id_disponibilidade_produto = r.id_disponibilidade_produto
-          left join vendas v on v.sequencial_produto = d.sequencial_produto
-                            and v.sequencial_regiao_venda = r.sequencial_regiao_venda
-         where d.id_disponibilidade_venda = p_id_disponibilidade_venda)
-    update vorta_ven.disponibilidade_regiao dr
-       set vendido = n.vendido
-      from novos n
-     where dr.id_disponibilidade_regiao = n.id_disponibilidade_regiao
-       and dr.vendido is distinct from n.vendido;
-
-    with vendas as materialized (
-        select i.sequencial_produto, rv.sequencial_setor_venda, sum(i.quantidade) quantidade
-          from vorta_ven.pedido p
-          join vorta_ven.pedido_item i on i.numero_pedido = p.numero_pedido
-          join vorta_fin.regiao_venda rv on rv.sequencial_regiao_venda = p.sequencial_regiao_venda
-         where p.codigo_empresa = p_codigo_empresa
-           and p.data_entrega = p_data
-           and p.situacao = 'A'
-         group by i.sequencial_produto, rv.sequencial_setor_venda),
-    novos as (
-        select s.id_disponibilidade_setor, coalesce(v.quantidade, 0) vendido
-          from vorta_ven.disponibilidade_setor s
-          join vorta_ven.disponibilidade_produto d on d.id_disponibilidade_produto = s.id_disponibilidade_produto
-          left join vendas v on v.sequencial_produto = d.sequencial_produto
-                            and v.sequencial_setor_venda = s.sequencial_setor_venda
-         where d.id_disponibilidade_venda = p_id_disponibilidade_venda)
-    update vorta_ven.disponibilidade_setor ds
-       set vendido = n.vendido
-      from novos n
-     where ds.id_disponibilidade_setor = n.id_disponibilidade_setor
-       and ds.vendido is distinct from n.vendido;
+    perform pkg_disponibilidade_produto.atualiza_vendido_dia(p_codigo_empresa, p_data, p_id_disponibilidade_venda,
+                                                             null);
 end
 $$;

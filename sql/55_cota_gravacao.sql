@@ -1,9 +1,16 @@
 -- Writing the quotas of the quota detail screen: the product save pass, the region and
--- sector breakdown and its rebuild before an import, and the empty-quota fill an import runs
--- last. Every multi-step write is one routine here, so the library sends it as one CALL with
--- bound parameters: one round trip, and the steps succeed or fail together.
+-- sector breakdown and its rebuild before an import, the empty-quota fill an import runs last,
+-- and the copies and splits of a day's plan. Every multi-step write is one routine here, so
+-- the library sends it as one CALL with bound parameters: one round trip, and the steps
+-- succeed or fail together.
 --
 -- Shared rules:
+-- - A pass hands its rows over as one set: parallel arrays, one element per row (products,
+--   their region or sector, quantities, weights, the quantities read). Each routine decides
+--   every row of the set in one statement and writes each table in one statement more, so a
+--   pass of twenty thousand quotas costs a few statements, not a few per quota. A row named
+--   twice (the same product, or the same product and part) counts once, as its last entry:
+--   what writing the entries one after the other would leave. An empty set writes nothing.
 -- - The keep list is key 10 of vorta.clausula_in: the SEQUENCIAL_PRODUTO values the calling
 --   session wrote there (each session sees only its own rows, so two sessions saving at
 --   the same time never spare or clear each other's products). A product may be listed
@@ -16,19 +23,22 @@
 --   units refuse a day of another company than the one given, as that package does: the
 --   units would come from the wrong orders.
 -- - The writing routines run as their owner (security definer, with a fixed search path and
---   schema-qualified names): row-level security sets up its read checks anew for every
---   statement, and a save runs thousands of them. The login is checked all the same: trava_dia
---   refuses a day of a company the login may not work with before anything is read, the row
---   triggers (96_direitos_linhas.sql) judge every write by session_user, the login even inside
---   these routines, and the history triggers record it.
+--   schema-qualified names): row-level security would set up its read checks for every
+--   statement. The login is checked all the same: trava_dia refuses a day of a company the
+--   login may not work with before anything is read, the rights triggers
+--   (96_direitos_linhas.sql) judge every write by session_user, the login even inside these
+--   routines, and the history triggers record it. A refused row fails the whole call: nothing
+--   of the set is written.
 -- - Every routine that writes a day's quotas first takes the day (trava_dia): the writes of
 --   one day are serialised, so two sessions never wait on each other's rows (no deadlock),
 --   and a wait for the day ends after a few seconds with a plain message, nothing written.
--- - A screen's write names the quota it read (p_quantidade_lida). When the stored quota is
+--   Then it locks the rows of its set that exist in key order (product, then region or
+--   sector), the order every pass has written in, before it reads them.
+-- - A screen's write names the quota it read (the quantities read). When the stored quota is
 --   neither that value nor the one to write, another session changed it since: the routine
---   writes nothing of that row and lists it in vorta.conflito_cota for the screen to ask
---   the user. A null
---   value read writes unconditionally (imports, a choice to keep the typed value).
+--   writes nothing of that row and lists it in vorta.conflito_cota, with the login that wrote
+--   the stored value last, for the screen to ask the user. A null value read (or no list of
+--   them) writes unconditionally (imports, a choice to keep the typed value).
 
 create schema pkg_cota_estoque_comercial;
 
@@ -123,31 +133,19 @@ begin atomic
      where dv.id_disponibilidade_venda = p_id_disponibilidade_venda;
 end;
 
--- Lists a quota that another session changed since the screen read it, with the login that
--- wrote the stored value last (from the parameter log).
-create function pkg_cota_estoque_comercial.registra_conflito(p_tabela text,
-                                                             p_chave numeric,
-                                                             p_campo text,
-                                                             p_sequencial_produto numeric,
-                                                             p_sequencial_parte numeric,
-                                                             p_quantidade_lida numeric,
-                                                             p_quantidade_gravada numeric,
-                                                             p_quantidade_digitada numeric)
-    returns void
-    language sql
+-- The login that wrote a quota column of a row last, from the parameter log; null for a row
+-- never logged (or none).
+create function pkg_cota_estoque_comercial.autor_gravacao(p_tabela text, p_chave numeric, p_campo text)
+    returns text
+    language sql stable
 begin atomic
-    insert into vorta.conflito_cota
-        (sequencial_produto, sequencial_parte, quantidade_lida, quantidade_gravada, usuario_gravacao,
-         quantidade_digitada)
-    values (p_sequencial_produto, p_sequencial_parte, p_quantidade_lida, p_quantidade_gravada,
-            (select pl.usuario
-               from vorta.parametro_log pl
-              where pl.nome_tabela = p_tabela
-                and pl.chave_tabela::numeric = p_chave
-                and pl.nome_campo = p_campo
-              order by pl.id_parametro_log desc
-              limit 1),
-            p_quantidade_digitada);
+    select pl.usuario
+      from vorta.parametro_log pl
+     where pl.nome_tabela = p_tabela
+       and pl.chave_tabela::numeric = p_chave
+       and pl.nome_campo = p_campo
+     order by pl.id_parametro_log desc
+     limit 1;
 end;
 
 -- The sales regions the login may work with: those of its employee row (funcionario.username
@@ -188,310 +186,341 @@ begin atomic
                                             and c.numero is not null);
 end;
 
--- The id of the product's quota row on the day. A missing row is created with quota 0 and
--- the sold units given (their weight from the net weight, none counting as 0); an existing
--- row is returned as it is.
-create function pkg_cota_estoque_comercial.produto_do_dia(p_id_disponibilidade_venda numeric,
-                                                          p_sequencial_produto numeric,
-                                                          p_quantidade_venda numeric)
-    returns numeric
-    language plpgsql
+-- The rows of a set as the routines decide them: one per product, or per product and part
+-- when parts are given, the last entry of each (by position) counting; in key order. Arrays
+-- not given (null) give null values.
+create function pkg_cota_estoque_comercial.entradas(p_produtos numeric[], p_partes numeric[],
+                                                    p_quantidades numeric[], p_pesos numeric[],
+                                                    p_quantidades_lidas numeric[])
+    returns table (sequencial_produto numeric, parte numeric, quantidade numeric, peso numeric,
+                   quantidade_lida numeric)
+    language sql immutable
 as $$
-declare
-    v_id numeric;
+    select distinct on (e.sequencial_produto, e.parte)
+           e.sequencial_produto, e.parte, e.quantidade, e.peso, e.quantidade_lida
+      from unnest(p_produtos, p_partes, p_quantidades, p_pesos, p_quantidades_lidas) with ordinality
+           e(sequencial_produto, parte, quantidade, peso, quantidade_lida, posicao)
+     where e.posicao <= cardinality(p_produtos)
+     order by e.sequencial_produto, e.parte, e.posicao desc
+$$;
+
+-- Locks the day's rows of the listed products, in product order.
+create function pkg_cota_estoque_comercial.trava_produtos(p_id_disponibilidade_venda numeric,
+                                                          p_produtos numeric[])
+    returns void
+    language plpgsql
+    set search_path = pg_catalog, pg_temp
+as $$
 begin
-    select dp.id_disponibilidade_produto
-      into v_id
-      from vorta_ven.disponibilidade_produto dp
-     where dp.id_disponibilidade_venda = p_id_disponibilidade_venda
-       and dp.sequencial_produto = p_sequencial_produto;
-    if not found then
-        insert into vorta_ven.disponibilidade_produto
-            (id_disponibilidade_produto, id_disponibilidade_venda, sequencial_produto, quantidade, peso,
-             quantidade_venda, peso_venda)
-        values (nextval('vorta_ven.sq_disponibilidade_produto'), p_id_disponibilidade_venda, p_sequencial_produto,
-                0, 0, p_quantidade_venda,
-                p_quantidade_venda * coalesce((select pr.peso_liquido
-                                                 from vorta_ven.produto pr
-                                                where pr.sequencial_produto = p_sequencial_produto), 0))
-        on conflict (id_disponibilidade_venda, sequencial_produto) do nothing
-        returning id_disponibilidade_produto into v_id;
-        -- A writer that did not take the day may have created the row meanwhile.
-        if v_id is null then
-            select dp.id_disponibilidade_produto
-              into v_id
-              from vorta_ven.disponibilidade_produto dp
-             where dp.id_disponibilidade_venda = p_id_disponibilidade_venda
-               and dp.sequencial_produto = p_sequencial_produto;
-        end if;
-    end if;
-    return v_id;
+    perform
+       from vorta_ven.disponibilidade_produto dp
+      where dp.id_disponibilidade_venda = p_id_disponibilidade_venda
+        and dp.sequencial_produto in (select unnest(p_produtos))
+      order by dp.sequencial_produto
+        for no key update;
 end
 $$;
 
--- Clears one product quota of the save pass: the product the user emptied (or set to 0
--- while only positive quotas are saved) gets quota and weight 0, and its region and sector
--- rows quota, reallocation and sold 0. A sold product keeps everything; a quota stored
--- since the screen read p_quantidade_lida is another session's and is listed, not cleared.
--- Rows already at 0 are left alone, so the history records real changes only.
+-- Clears the product quotas the user emptied in a save pass (or set to 0 while only positive
+-- quotas are saved), each with the quota the screen read: the product's row gets quota and
+-- weight 0, and its region and sector rows quota, reallocation and sold 0. A product without
+-- a row on the day has nothing to clear, a sold one keeps everything, and a quota stored since
+-- the screen read it is another session's: listed, not cleared. Rows already at 0 are left
+-- alone, so the history records real changes only.
 -- On a day split over regions or sectors the stored quota is the sum of the parts and the
 -- screen shows that sum, so the test compares like with like; clearing the parts brings the
--- product row to 0 by itself (57_totais_partes.sql), and the product row's own write below
+-- product row to 0 by itself (57_totais_partes.sql), and the product rows' own write below
 -- then finds nothing to change.
-create procedure pkg_cota_estoque_comercial.zera_produto(p_id_disponibilidade_venda numeric,
-                                                         p_sequencial_produto numeric,
-                                                         p_quantidade_lida numeric)
+create procedure pkg_cota_estoque_comercial.zera_produtos(p_id_disponibilidade_venda numeric,
+                                                          p_produtos numeric[],
+                                                          p_quantidades_lidas numeric[])
     language plpgsql security definer
     set search_path = pg_catalog, pg_temp
 as $$
 declare
-    v_id         numeric;
-    v_quantidade numeric;
-    v_vendido    numeric;
+    v_ids   numeric[];
+    v_parte text;
 begin
+    if coalesce(cardinality(p_produtos), 0) = 0 then
+        return;
+    end if;
     perform pkg_cota_estoque_comercial.trava_dia(p_id_disponibilidade_venda);
-    select dp.id_disponibilidade_produto, coalesce(dp.quantidade, 0), coalesce(dp.quantidade_venda, 0)
-      into v_id, v_quantidade, v_vendido
-      from vorta_ven.disponibilidade_produto dp
-     where dp.id_disponibilidade_venda = p_id_disponibilidade_venda
-       and dp.sequencial_produto = p_sequencial_produto;
-    if v_id is null or v_vendido <> 0 then
+    perform pkg_cota_estoque_comercial.trava_produtos(p_id_disponibilidade_venda, p_produtos);
+    with decididas as (
+        select dp.id_disponibilidade_produto, e.sequencial_produto, e.quantidade_lida,
+               coalesce(dp.quantidade, 0) gravada,
+               coalesce(dp.quantidade, 0) not in (coalesce(e.quantidade_lida, 0), 0) conflito
+          from pkg_cota_estoque_comercial.entradas(p_produtos, null, null, null, p_quantidades_lidas) e
+          join vorta_ven.disponibilidade_produto dp
+            on dp.id_disponibilidade_venda = p_id_disponibilidade_venda
+           and dp.sequencial_produto = e.sequencial_produto
+         where coalesce(dp.quantidade_venda, 0) = 0),
+    conflitos as (
+        insert into vorta.conflito_cota
+            (sequencial_produto, sequencial_parte, quantidade_lida, quantidade_gravada, usuario_gravacao,
+             quantidade_digitada)
+        select d.sequencial_produto, null, d.quantidade_lida, d.gravada,
+               pkg_cota_estoque_comercial.autor_gravacao('VORTA_VEN.DISPONIBILIDADE_PRODUTO',
+                                                         d.id_disponibilidade_produto, 'QUANTIDADE'),
+               0
+          from decididas d
+         where d.conflito)
+    select coalesce(array_agg(d.id_disponibilidade_produto order by d.sequencial_produto)
+                        filter (where not d.conflito), '{}')
+      into v_ids
+      from decididas d;
+    if cardinality(v_ids) = 0 then
         return;
     end if;
-    if v_quantidade not in (coalesce(p_quantidade_lida, 0), 0) then
-        perform pkg_cota_estoque_comercial.registra_conflito('VORTA_VEN.DISPONIBILIDADE_PRODUTO', v_id,
-                                                            'QUANTIDADE', p_sequencial_produto, null,
-                                                            p_quantidade_lida, v_quantidade, 0);
-        return;
-    end if;
-    update vorta_ven.disponibilidade_regiao
-       set quantidade_inicial = 0, quantidade_realocada = 0, vendido = 0
-     where id_disponibilidade_produto = v_id
-       and (quantidade_inicial, quantidade_realocada, vendido) is distinct from (0, 0, 0);
-    update vorta_ven.disponibilidade_setor
-       set quantidade_inicial = 0, quantidade_realocada = 0, vendido = 0
-     where id_disponibilidade_produto = v_id
-       and (quantidade_inicial, quantidade_realocada, vendido) is distinct from (0, 0, 0);
+    -- Region and sector rows share their columns.
+    foreach v_parte in array array['regiao', 'setor'] loop
+        execute format($q$
+            update vorta_ven.disponibilidade_%s
+               set quantidade_inicial = 0, quantidade_realocada = 0, vendido = 0
+             where id_disponibilidade_produto in (select unnest($1))
+               and (quantidade_inicial, quantidade_realocada, vendido) is distinct from (0, 0, 0)$q$, v_parte)
+            using v_ids;
+    end loop;
     update vorta_ven.disponibilidade_produto
        set quantidade = 0, peso = 0
-     where id_disponibilidade_produto = v_id
+     where id_disponibilidade_produto in (select unnest(v_ids))
        and (quantidade, peso) is distinct from (0, 0);
 end
 $$;
 
--- Writes one product quota of the save pass: the day's row of the product takes the quota
--- and weight given (created when missing, with no sold or campaign units), then its sold
--- units and weight, and the sold units of its region and sector rows, are brought up to date
--- with the open orders of the company on the quota date. With the quota the screen read
--- (p_quantidade_lida), a quota the user left as read is not written (the row is still
--- created when missing, with quota 0, and its sold units updated), and one changed by
--- another session since is listed as a conflict and not written.
+-- Writes the product quotas of a save pass, an import or a copy: each product's row on the
+-- day takes the quota and weight given (created when missing, with no sold or campaign
+-- units), then the sold units and weight of every product of the set, and the sold units of
+-- their region and sector rows, are brought up to date with the open orders of the company on
+-- the quota date. With the quota the screen read, a quota the user left as read is not
+-- written (skipped: the row is still created when missing, with quota 0, and its sold units
+-- updated), and one changed by another session since is listed as a conflict and not written.
+-- A quota already stored as given is not written again: a save names every product of the
+-- day, and most are unchanged.
 -- On a day split over regions or sectors the product's quota and weight are the sum of its
--- parts, which the server keeps (57_totais_partes.sql): the quota given is neither written
--- nor compared, since the screen shows that sum and has nothing typed of its own; the row is
--- created when missing and its sold units are updated as above.
-create procedure pkg_cota_estoque_comercial.atualiza_produto(p_id_disponibilidade_venda numeric,
-                                                             p_sequencial_produto numeric,
-                                                             p_quantidade numeric,
-                                                             p_peso numeric,
-                                                             p_codigo_empresa numeric,
-                                                             p_data_cota timestamp,
-                                                             p_quantidade_lida numeric default null)
+-- parts, which the server keeps (57_totais_partes.sql): the quotas given are neither written
+-- nor compared, since the screen shows that sum and has nothing typed of its own; the rows are
+-- created when missing and their sold units are updated as above.
+create procedure pkg_cota_estoque_comercial.atualiza_produtos(p_id_disponibilidade_venda numeric,
+                                                              p_codigo_empresa numeric,
+                                                              p_data_cota timestamp,
+                                                              p_produtos numeric[],
+                                                              p_quantidades numeric[],
+                                                              p_pesos numeric[],
+                                                              p_quantidades_lidas numeric[] default null)
     language plpgsql security definer
     set search_path = pg_catalog, pg_temp
 as $$
 declare
-    v_grava        boolean := true;
-    v_id           numeric;
-    v_quantidade   numeric;
-    v_peso         numeric;
-    v_vendido      numeric := 0;
-    v_peso_vendido numeric := 0;
-    v_peso_liquido numeric;
-    v_empresa      numeric;
-    v_soma_partes  boolean;
+    v_empresa     numeric;
+    v_soma_partes boolean;
 begin
+    if coalesce(cardinality(p_produtos), 0) = 0 then
+        return;
+    end if;
     -- The day first: what is read below is then no other session's work in progress.
     perform pkg_cota_estoque_comercial.trava_dia(p_id_disponibilidade_venda);
-    -- The day, whether its quotas are the sums of parts, the product's row on it and its net
-    -- weight in one read.
-    select dv.codigo_empresa, dv.id_campanha_fifo is null and p.cota_estoque_segmentar in ('R', 'S'),
-           dp.id_disponibilidade_produto, dp.quantidade, dp.peso, dp.quantidade_venda,
-           dp.peso_venda, (select pr.peso_liquido from vorta_ven.produto pr
-                            where pr.sequencial_produto = p_sequencial_produto)
-      into v_empresa, v_soma_partes, v_id, v_quantidade, v_peso, v_vendido, v_peso_vendido, v_peso_liquido
+    select dv.codigo_empresa, dv.id_campanha_fifo is null and p.cota_estoque_segmentar in ('R', 'S')
+      into v_empresa, v_soma_partes
       from vorta_ven.disponibilidade_venda dv
       left join vorta_ven.parametros p on p.codigo_empresa = dv.codigo_empresa
-      left join vorta_ven.disponibilidade_produto dp
-             on dp.id_disponibilidade_venda = dv.id_disponibilidade_venda
-            and dp.sequencial_produto = p_sequencial_produto
      where dv.id_disponibilidade_venda = p_id_disponibilidade_venda;
     if not found or v_empresa is distinct from p_codigo_empresa then
         call pkg_disponibilidade_produto.confere_dia(p_codigo_empresa, p_id_disponibilidade_venda);
     end if;
-    if v_soma_partes then
-        v_grava := false;
-    elsif p_quantidade_lida is not null then
-        if coalesce(p_quantidade, 0) = coalesce(p_quantidade_lida, 0) then
-            v_grava := false;
-        elsif coalesce(v_quantidade, 0) not in (coalesce(p_quantidade_lida, 0), coalesce(p_quantidade, 0)) then
-            v_grava := false;
-            perform pkg_cota_estoque_comercial.registra_conflito('VORTA_VEN.DISPONIBILIDADE_PRODUTO', v_id,
-                                                                'QUANTIDADE', p_sequencial_produto, null,
-                                                                p_quantidade_lida, coalesce(v_quantidade, 0),
-                                                                p_quantidade);
-        end if;
-    end if;
-    if v_id is null then
+    perform pkg_cota_estoque_comercial.trava_produtos(p_id_disponibilidade_venda, p_produtos);
+
+    -- Each row: written (G), kept as it is (M) or in conflict (C).
+    with decididas as (
+        select e.sequencial_produto, e.quantidade, e.peso, e.quantidade_lida, dp.id_disponibilidade_produto,
+               dp.quantidade gravada, dp.peso peso_gravado,
+               case when v_soma_partes then 'M'
+                    when e.quantidade_lida is null then 'G'
+                    when coalesce(e.quantidade, 0) = coalesce(e.quantidade_lida, 0) then 'M'
+                    when coalesce(dp.quantidade, 0)
+                         not in (coalesce(e.quantidade_lida, 0), coalesce(e.quantidade, 0)) then 'C'
+                    else 'G'
+               end decisao
+          from pkg_cota_estoque_comercial.entradas(p_produtos, null, p_quantidades, p_pesos, p_quantidades_lidas) e
+          left join vorta_ven.disponibilidade_produto dp
+                 on dp.id_disponibilidade_venda = p_id_disponibilidade_venda
+                and dp.sequencial_produto = e.sequencial_produto),
+    conflitos as (
+        insert into vorta.conflito_cota
+            (sequencial_produto, sequencial_parte, quantidade_lida, quantidade_gravada, usuario_gravacao,
+             quantidade_digitada)
+        select d.sequencial_produto, null, d.quantidade_lida, coalesce(d.gravada, 0),
+               pkg_cota_estoque_comercial.autor_gravacao('VORTA_VEN.DISPONIBILIDADE_PRODUTO',
+                                                         d.id_disponibilidade_produto, 'QUANTIDADE'),
+               d.quantidade
+          from decididas d
+         where d.decisao = 'C'),
+    novas as (
         insert into vorta_ven.disponibilidade_produto
             (id_disponibilidade_produto, id_disponibilidade_venda, sequencial_produto, quantidade, peso,
              quantidade_venda, peso_venda, quantidade_campanha, peso_campanha)
-        values (nextval('vorta_ven.sq_disponibilidade_produto'), p_id_disponibilidade_venda, p_sequencial_produto,
-                case when v_grava then p_quantidade else 0 end, case when v_grava then p_peso else 0 end, 0, 0, 0, 0)
-        returning id_disponibilidade_produto, 0, 0 into v_id, v_vendido, v_peso_vendido;
-    elsif v_grava and (v_quantidade is distinct from p_quantidade or v_peso is distinct from p_peso) then
-        -- A quota already as given is not written again: a save writes every product of
-        -- the day, and most are unchanged.
-        update vorta_ven.disponibilidade_produto
-           set quantidade = p_quantidade, peso = p_peso
-         where id_disponibilidade_produto = v_id;
-    end if;
-    perform pkg_disponibilidade_produto.atualiza_vendido_linha(
-        p_codigo_empresa, p_data_cota::date, p_sequencial_produto, 0, 0, v_id, v_vendido, v_peso_vendido,
-        v_peso_liquido);
+        select nextval('vorta_ven.sq_disponibilidade_produto'), p_id_disponibilidade_venda, d.sequencial_produto,
+               case when d.decisao = 'G' then d.quantidade else 0 end,
+               case when d.decisao = 'G' then d.peso else 0 end, 0, 0, 0, 0
+          from decididas d
+         where d.id_disponibilidade_produto is null
+         order by d.sequencial_produto)
+    update vorta_ven.disponibilidade_produto dp
+       set quantidade = d.quantidade, peso = d.peso
+      from decididas d
+     where dp.id_disponibilidade_produto = d.id_disponibilidade_produto
+       and d.decisao = 'G'
+       and (d.gravada, d.peso_gravado) is distinct from (d.quantidade, d.peso);
+
+    perform pkg_disponibilidade_produto.atualiza_vendido_dia(
+        p_codigo_empresa, p_data_cota::date, p_id_disponibilidade_venda,
+        array(select distinct unnest(p_produtos)));
 end
 $$;
 
--- Writes one region quota of a product on a day (a breakdown grid post, the rebuild before
--- a region import, the import itself). Afterwards the day has a quota row for the product
--- (created with quota and weight 0 when missing; its totals are then the sum of its region
--- rows on a day split over regions, which the server keeps (57_totais_partes.sql), and stay
--- as they were on any other day) and, under it, one row for the region whose quantidade_inicial
--- is the quantity given, whatever it is, and whose vendido is the product's open order units
--- in that region on the quota date; the region row is created when missing, with
--- reallocation 0.
--- An import calls this once per workbook cell, so the day's company, the product's row and
--- the region's row come in one read, and the day is checked (confere_dia, a nested CALL)
--- only when that read finds it wrong.
-create procedure pkg_cota_estoque_comercial.atualiza_regiao(p_id_disponibilidade_venda numeric,
-                                                            p_sequencial_produto numeric,
-                                                            p_sequencial_regiao_venda numeric,
-                                                            p_quantidade numeric,
+-- Writes region quotas (p_tipo 'R') or sector quotas ('S') of products on a day: a breakdown
+-- grid post, the rebuild before an import, the import itself, a copy or a split. Afterwards
+-- the day has a quota row for each product of the set (created with quota and weight 0 when
+-- missing; its totals are then the sum of its parts on a day split that way, which the server
+-- keeps (57_totais_partes.sql), and stay as they were on any other day) and, under it, one row
+-- for the region or sector whose quantidade_inicial is the quantity given, whatever it is, and
+-- whose vendido is the product's open order units in that region, or in the sector's regions,
+-- on the quota date; the part row is created when missing, with reallocation 0. Every part
+-- row of the set is written, unchanged or not, but those in conflict.
+-- Region and sector rows share their columns but for the key and the part's column, so each
+-- statement is written once for both tables.
+create procedure pkg_cota_estoque_comercial.atualiza_partes(p_tipo text,
+                                                            p_id_disponibilidade_venda numeric,
                                                             p_codigo_empresa numeric,
                                                             p_data_cota timestamp,
-                                                            p_quantidade_lida numeric default null)
+                                                            p_produtos numeric[],
+                                                            p_partes numeric[],
+                                                            p_quantidades numeric[],
+                                                            p_quantidades_lidas numeric[] default null)
     language plpgsql security definer
     set search_path = pg_catalog, pg_temp
 as $$
 declare
-    v_empresa    numeric;
-    v_id_produto numeric;
-    v_id_regiao  numeric;
-    v_gravada    numeric;
-    v_vendido    numeric;
+    v_parte       constant text := case p_tipo when 'R' then 'regiao' when 'S' then 'setor' end;
+    v_empresa     numeric;
+    v_produtos    numeric[];
+    v_partes      numeric[];
+    v_quantidades numeric[];
+    v_vendidos    numeric[];
 begin
+    if v_parte is null then
+        raise exception 'atualiza_partes: tipo de parte desconhecido (%)', p_tipo;
+    end if;
+    if coalesce(cardinality(p_produtos), 0) = 0 then
+        return;
+    end if;
     perform pkg_cota_estoque_comercial.trava_dia(p_id_disponibilidade_venda);
-    select dv.codigo_empresa, dp.id_disponibilidade_produto, dr.id_disponibilidade_regiao,
-           coalesce(dr.quantidade_inicial, 0)
-      into v_empresa, v_id_produto, v_id_regiao, v_gravada
+    select dv.codigo_empresa
+      into v_empresa
       from vorta_ven.disponibilidade_venda dv
-      left join vorta_ven.disponibilidade_produto dp
-             on dp.id_disponibilidade_venda = dv.id_disponibilidade_venda
-            and dp.sequencial_produto = p_sequencial_produto
-      left join vorta_ven.disponibilidade_regiao dr
-             on dr.id_disponibilidade_produto = dp.id_disponibilidade_produto
-            and dr.sequencial_regiao_venda = p_sequencial_regiao_venda
      where dv.id_disponibilidade_venda = p_id_disponibilidade_venda;
     if not found or v_empresa is distinct from p_codigo_empresa then
         call pkg_disponibilidade_produto.confere_dia(p_codigo_empresa, p_id_disponibilidade_venda);
     end if;
-    if p_quantidade_lida is not null
-       and coalesce(v_gravada, 0) not in (coalesce(p_quantidade_lida, 0), coalesce(p_quantidade, 0)) then
-        perform pkg_cota_estoque_comercial.registra_conflito('VORTA_VEN.DISPONIBILIDADE_REGIAO', v_id_regiao,
-                                                            'QUANTIDADE_INICIAL', p_sequencial_produto,
-                                                            p_sequencial_regiao_venda, p_quantidade_lida,
-                                                            coalesce(v_gravada, 0), p_quantidade);
+    perform pkg_cota_estoque_comercial.trava_produtos(p_id_disponibilidade_venda, p_produtos);
+
+    -- The part rows in key order, then every row decided: those in conflict listed, the others
+    -- kept with their sold units for the writes below.
+    execute format($q$
+        select count(*)
+          from (select 1
+                  from vorta_ven.disponibilidade_%1$s pa
+                  join vorta_ven.disponibilidade_produto dp
+                    on dp.id_disponibilidade_produto = pa.id_disponibilidade_produto
+                  join pkg_cota_estoque_comercial.entradas($2, $3, null, null, null) e
+                    on e.sequencial_produto = dp.sequencial_produto
+                   and e.parte = pa.sequencial_%1$s_venda
+                 where dp.id_disponibilidade_venda = $1
+                 order by dp.sequencial_produto, pa.sequencial_%1$s_venda
+                   for no key update of pa) travadas$q$, v_parte)
+        using p_id_disponibilidade_venda, p_produtos, p_partes;
+    execute format($q$
+        with decididas as (
+            select e.sequencial_produto, e.parte, e.quantidade, e.quantidade_lida,
+                   pa.id_disponibilidade_%1$s id_parte, coalesce(pa.quantidade_inicial, 0) gravada,
+                   e.quantidade_lida is not null
+                   and coalesce(pa.quantidade_inicial, 0)
+                       not in (coalesce(e.quantidade_lida, 0), coalesce(e.quantidade, 0)) conflito
+              from pkg_cota_estoque_comercial.entradas($2, $3, $4, null, $5) e
+              left join vorta_ven.disponibilidade_produto dp
+                     on dp.id_disponibilidade_venda = $1
+                    and dp.sequencial_produto = e.sequencial_produto
+              left join vorta_ven.disponibilidade_%1$s pa
+                     on pa.id_disponibilidade_produto = dp.id_disponibilidade_produto
+                    and pa.sequencial_%1$s_venda = e.parte),
+        conflitos as (
+            insert into vorta.conflito_cota
+                (sequencial_produto, sequencial_parte, quantidade_lida, quantidade_gravada, usuario_gravacao,
+                 quantidade_digitada)
+            select d.sequencial_produto, d.parte, d.quantidade_lida, d.gravada,
+                   pkg_cota_estoque_comercial.autor_gravacao('VORTA_VEN.DISPONIBILIDADE_%2$s', d.id_parte,
+                                                             'QUANTIDADE_INICIAL'),
+                   d.quantidade
+              from decididas d
+             where d.conflito)
+        select coalesce(array_agg(d.sequencial_produto order by d.sequencial_produto, d.parte), '{}'),
+               coalesce(array_agg(d.parte order by d.sequencial_produto, d.parte), '{}'),
+               coalesce(array_agg(d.quantidade order by d.sequencial_produto, d.parte), '{}'),
+               coalesce(array_agg(coalesce(v.quantidade, 0) order by d.sequencial_produto, d.parte), '{}')
+          from decididas d
+          left join pkg_disponibilidade_produto.vendas_carteira($6, $7, %3$L, $2) v
+                 on v.sequencial_produto = d.sequencial_produto
+                and v.parte = d.parte
+         where not d.conflito$q$, v_parte, upper(v_parte), p_tipo)
+        into v_produtos, v_partes, v_quantidades, v_vendidos
+        using p_id_disponibilidade_venda, p_produtos, p_partes, p_quantidades, p_quantidades_lidas,
+              p_codigo_empresa, p_data_cota::date;
+    if cardinality(v_produtos) = 0 then
         return;
     end if;
-    v_vendido := pkg_disponibilidade_produto.estoque_disp_pedidos_carteira(
-        p_codigo_empresa, p_data_cota::date, p_sequencial_produto, p_sequencial_regiao_venda, 0);
-    if v_id_produto is null then
-        v_id_produto := pkg_cota_estoque_comercial.produto_do_dia(p_id_disponibilidade_venda, p_sequencial_produto, 0);
-    end if;
 
-    if v_id_regiao is not null then
-        update vorta_ven.disponibilidade_regiao
-           set quantidade_inicial = p_quantidade, vendido = v_vendido
-         where id_disponibilidade_regiao = v_id_regiao;
-    else
-        insert into vorta_ven.disponibilidade_regiao
-            (id_disponibilidade_regiao, id_disponibilidade_produto, sequencial_regiao_venda, quantidade_inicial,
+    -- The product rows missing, with quota 0. A writer that did not take the day may have
+    -- created one meanwhile: the statements after this one read it.
+    insert into vorta_ven.disponibilidade_produto
+        (id_disponibilidade_produto, id_disponibilidade_venda, sequencial_produto, quantidade, peso,
+         quantidade_venda, peso_venda)
+    select nextval('vorta_ven.sq_disponibilidade_produto'), p_id_disponibilidade_venda, n.sequencial_produto,
+           0, 0, 0, 0
+      from (select distinct e.sequencial_produto
+              from unnest(v_produtos) e(sequencial_produto)
+             where not exists (select 1
+                                 from vorta_ven.disponibilidade_produto dp
+                                where dp.id_disponibilidade_venda = p_id_disponibilidade_venda
+                                  and dp.sequencial_produto = e.sequencial_produto)) n
+     order by n.sequencial_produto
+    on conflict (id_disponibilidade_venda, sequencial_produto) do nothing;
+
+    execute format($q$
+        update vorta_ven.disponibilidade_%1$s pa
+           set quantidade_inicial = e.quantidade, vendido = e.vendido
+          from unnest($2, $3, $4, $5) e(sequencial_produto, parte, quantidade, vendido)
+          join vorta_ven.disponibilidade_produto dp
+            on dp.id_disponibilidade_venda = $1
+           and dp.sequencial_produto = e.sequencial_produto
+         where pa.id_disponibilidade_produto = dp.id_disponibilidade_produto
+           and pa.sequencial_%1$s_venda = e.parte$q$, v_parte)
+        using p_id_disponibilidade_venda, v_produtos, v_partes, v_quantidades, v_vendidos;
+    execute format($q$
+        insert into vorta_ven.disponibilidade_%1$s
+            (id_disponibilidade_%1$s, id_disponibilidade_produto, sequencial_%1$s_venda, quantidade_inicial,
              quantidade_realocada, vendido)
-        values (nextval('vorta_ven.sq_disponibilidade_regiao'), v_id_produto, p_sequencial_regiao_venda, p_quantidade,
-                0, v_vendido);
-    end if;
-end
-$$;
-
--- The same for one sector quota: the sector row's vendido is the product's open order units
--- in the sector's regions.
-create procedure pkg_cota_estoque_comercial.atualiza_setor(p_id_disponibilidade_venda numeric,
-                                                           p_sequencial_produto numeric,
-                                                           p_sequencial_setor_venda numeric,
-                                                           p_quantidade numeric,
-                                                           p_codigo_empresa numeric,
-                                                           p_data_cota timestamp,
-                                                           p_quantidade_lida numeric default null)
-    language plpgsql security definer
-    set search_path = pg_catalog, pg_temp
-as $$
-declare
-    v_empresa    numeric;
-    v_id_produto numeric;
-    v_id_setor   numeric;
-    v_gravada    numeric;
-    v_vendido    numeric;
-begin
-    perform pkg_cota_estoque_comercial.trava_dia(p_id_disponibilidade_venda);
-    select dv.codigo_empresa, dp.id_disponibilidade_produto, ds.id_disponibilidade_setor,
-           coalesce(ds.quantidade_inicial, 0)
-      into v_empresa, v_id_produto, v_id_setor, v_gravada
-      from vorta_ven.disponibilidade_venda dv
-      left join vorta_ven.disponibilidade_produto dp
-             on dp.id_disponibilidade_venda = dv.id_disponibilidade_venda
-            and dp.sequencial_produto = p_sequencial_produto
-      left join vorta_ven.disponibilidade_setor ds
-             on ds.id_disponibilidade_produto = dp.id_disponibilidade_produto
-            and ds.sequencial_setor_venda = p_sequencial_setor_venda
-     where dv.id_disponibilidade_venda = p_id_disponibilidade_venda;
-    if not found or v_empresa is distinct from p_codigo_empresa then
-        call pkg_disponibilidade_produto.confere_dia(p_codigo_empresa, p_id_disponibilidade_venda);
-    end if;
-    if p_quantidade_lida is not null
-       and coalesce(v_gravada, 0) not in (coalesce(p_quantidade_lida, 0), coalesce(p_quantidade, 0)) then
-        perform pkg_cota_estoque_comercial.registra_conflito('VORTA_VEN.DISPONIBILIDADE_SETOR', v_id_setor,
-                                                            'QUANTIDADE_INICIAL', p_sequencial_produto,
-                                                            p_sequencial_setor_venda, p_quantidade_lida,
-                                                            coalesce(v_gravada, 0), p_quantidade);
-        return;
-    end if;
-    v_vendido := pkg_disponibilidade_produto.estoque_disp_pedidos_carteira(
-        p_codigo_empresa, p_data_cota::date, p_sequencial_produto, 0, p_sequencial_setor_venda);
-    if v_id_produto is null then
-        v_id_produto := pkg_cota_estoque_comercial.produto_do_dia(p_id_disponibilidade_venda, p_sequencial_produto, 0);
-    end if;
-
-    if v_id_setor is not null then
-        update vorta_ven.disponibilidade_setor
-           set quantidade_inicial = p_quantidade, vendido = v_vendido
-         where id_disponibilidade_setor = v_id_setor;
-    else
-        insert into vorta_ven.disponibilidade_setor
-            (id_disponibilidade_setor, id_disponibilidade_produto, sequencial_setor_venda, quantidade_inicial,
-             quantidade_realocada, vendido)
-        values (nextval('vorta_ven.sq_disponibilidade_setor'), v_id_produto, p_sequencial_setor_venda, p_quantidade,
-                0, v_vendido);
-    end if;
+        select nextval('vorta_ven.sq_disponibilidade_%1$s'), dp.id_disponibilidade_produto, e.parte, e.quantidade,
+               0, e.vendido
+          from unnest($2, $3, $4, $5) with ordinality e(sequencial_produto, parte, quantidade, vendido, posicao)
+          join vorta_ven.disponibilidade_produto dp
+            on dp.id_disponibilidade_venda = $1
+           and dp.sequencial_produto = e.sequencial_produto
+         where not exists (select 1
+                             from vorta_ven.disponibilidade_%1$s pa
+                            where pa.id_disponibilidade_produto = dp.id_disponibilidade_produto
+                              and pa.sequencial_%1$s_venda = e.parte)
+         order by e.posicao$q$, v_parte)
+        using p_id_disponibilidade_venda, v_produtos, v_partes, v_quantidades, v_vendidos;
 end
 $$;
 
@@ -534,25 +563,25 @@ begin
                                     where dv.id_disponibilidade_venda = p_id_disponibilidade_venda);
         v_parciais := array(select dr.id_disponibilidade_produto
                               from vorta_ven.disponibilidade_regiao dr
-                             where dr.id_disponibilidade_produto = any (v_ids)
+                             where dr.id_disponibilidade_produto in (select unnest(v_ids))
                                and dr.sequencial_regiao_venda <> all (v_regioes)
                             union
                             select ds.id_disponibilidade_produto
                               from vorta_ven.disponibilidade_setor ds
-                             where ds.id_disponibilidade_produto = any (v_ids)
+                             where ds.id_disponibilidade_produto in (select unnest(v_ids))
                                and ds.sequencial_setor_venda <> all (v_setores));
     end if;
     if cardinality(v_parciais) > 0 then
         delete from vorta_ven.disponibilidade_regiao
-         where id_disponibilidade_produto = any (v_parciais)
+         where id_disponibilidade_produto in (select unnest(v_parciais))
            and sequencial_regiao_venda = any (v_regioes);
         delete from vorta_ven.disponibilidade_setor
-         where id_disponibilidade_produto = any (v_parciais)
+         where id_disponibilidade_produto in (select unnest(v_parciais))
            and sequencial_setor_venda = any (v_setores);
     end if;
     delete from vorta_ven.disponibilidade_produto
-     where id_disponibilidade_produto = any (v_ids)
-       and id_disponibilidade_produto <> all (v_parciais);
+     where id_disponibilidade_produto in (select unnest(v_ids))
+       and id_disponibilidade_produto not in (select unnest(v_parciais));
 end
 $$;
 
@@ -565,125 +594,82 @@ begin
     call pkg_cota_estoque_comercial.exclui_regiao(p_id_disponibilidade_venda);
 end
 $$;
-
--- The active finished products (material situacao 'D', tipo_material 'P') with open order
--- units in a region or a sector (the other key 0) on the quota date, with those units, that
--- have no breakdown row of that kind (region rows when a region is given, sector rows when
--- a sector is) under their quota row of the day. The units are counted as
--- pkg_disponibilidade_produto.estoque_disp_pedidos_carteira counts them, for every product
--- at once: calling it once per product of the catalogue costs seconds per region.
-create function pkg_cota_estoque_comercial.vendas_sem_cota(p_codigo_empresa numeric,
-                                                           p_data_cota timestamp,
-                                                           p_id_disponibilidade_venda numeric,
-                                                           p_sequencial_regiao_venda numeric,
-                                                           p_sequencial_setor_venda numeric)
-    returns table (sequencial_produto numeric, vendido numeric)
-    language sql stable
-begin atomic
-    select v.sequencial_produto, v.vendido
-      from (select i.sequencial_produto, sum(i.quantidade) vendido
-              from vorta_ven.pedido p
-              join vorta_ven.pedido_item i on i.numero_pedido = p.numero_pedido
-              join vorta_fin.regiao_venda rv on rv.sequencial_regiao_venda = p.sequencial_regiao_venda
-             where p.codigo_empresa = p_codigo_empresa
-               and p.data_entrega = p_data_cota::date
-               and p.situacao = 'A'
-               and (coalesce(p_sequencial_regiao_venda, 0) = 0 or p.sequencial_regiao_venda = p_sequencial_regiao_venda)
-               and (coalesce(p_sequencial_setor_venda, 0) = 0 or rv.sequencial_setor_venda = p_sequencial_setor_venda)
-             group by i.sequencial_produto) v
-      join vorta_ven.produto pr on pr.sequencial_produto = v.sequencial_produto
-      join vorta_mat.material m on m.codigo_material = pr.codigo_material
-     where m.situacao = 'D'
-       and m.tipo_material = 'P'
-       and v.vendido > 0
-       and not exists (select 1
-                         from vorta_ven.disponibilidade_produto dp
-                        where dp.id_disponibilidade_venda = p_id_disponibilidade_venda
-                          and dp.sequencial_produto = v.sequencial_produto
-                          and ((p_sequencial_regiao_venda <> 0
-                                and exists (select 1
-                                              from vorta_ven.disponibilidade_regiao dr
-                                             where dr.id_disponibilidade_produto = dp.id_disponibilidade_produto))
-                               or (p_sequencial_setor_venda <> 0
-                                   and exists (select 1
-                                                 from vorta_ven.disponibilidade_setor ds
-                                                where ds.id_disponibilidade_produto = dp.id_disponibilidade_produto))));
-end;
-
--- The empty-quota fill after a region import. For each region of the company the login may
--- see, in the order of their keys: every active product with open order units in the region
--- on the quota date and no region row on the day gets one, with quota 0, reallocation 0 and
--- those units as sold, under the product's quota row (created when missing, with quota 0 and
--- the region's units as its sold units). Products are chosen anew for each region, so a
--- product given a row for one region is not given one for the regions after it.
-create procedure pkg_cota_estoque_comercial.atualiza_cota_vazia_regiao(p_codigo_empresa numeric,
+-- The empty-quota fill after a region import (p_tipo 'R') or a sector import ('S'). Every
+-- active finished product (material situacao 'D', tipo_material 'P') with open order units on
+-- the quota date in a region of the company the login may see (a sector of those regions) and
+-- no region row (sector row) under its quota row of the day gets one, for the first such
+-- region (sector) by key, with quota 0, reallocation 0 and those units as sold, under the
+-- product's quota row (created when missing, with quota 0 and the same units as its sold
+-- units). Units as pkg_disponibilidade_produto.vendas_carteira counts them, for every product
+-- at once.
+create procedure pkg_cota_estoque_comercial.atualiza_cota_vazia_partes(p_tipo text,
+                                                                       p_codigo_empresa numeric,
                                                                        p_data_cota timestamp,
                                                                        p_id_disponibilidade_venda numeric)
     language plpgsql security definer
     set search_path = pg_catalog, pg_temp
 as $$
 declare
-    v_regiao numeric;
+    v_parte    constant text := case p_tipo when 'R' then 'regiao' when 'S' then 'setor' end;
+    v_produtos numeric[];
+    v_partes   numeric[];
+    v_vendidos numeric[];
 begin
+    if v_parte is null then
+        raise exception 'atualiza_cota_vazia_partes: tipo de parte desconhecido (%)', p_tipo;
+    end if;
     call pkg_disponibilidade_produto.confere_dia(p_codigo_empresa, p_id_disponibilidade_venda);
     perform pkg_cota_estoque_comercial.trava_dia(p_id_disponibilidade_venda);
-    for v_regiao in
-        select distinct r.sequencial_regiao_venda
-          from pkg_cota_estoque_comercial.regioes_visiveis() r
-         where r.codigo_empresa = p_codigo_empresa
-         order by r.sequencial_regiao_venda
-    loop
-        -- Most products sold in a region already have their row: it is read in the statement
-        -- itself, and produto_do_dia, a call per row, only creates the missing ones.
-        insert into vorta_ven.disponibilidade_regiao
-            (id_disponibilidade_regiao, id_disponibilidade_produto, sequencial_regiao_venda, quantidade_inicial,
+    execute format($q$
+        select coalesce(array_agg(s.sequencial_produto order by s.sequencial_produto), '{}'),
+               coalesce(array_agg(s.parte order by s.sequencial_produto), '{}'),
+               coalesce(array_agg(s.quantidade order by s.sequencial_produto), '{}')
+          from (select distinct on (v.sequencial_produto) v.sequencial_produto, v.parte, v.quantidade
+                  from pkg_disponibilidade_produto.vendas_carteira($1, $2, %2$L, null) v
+                  join vorta_ven.produto pr on pr.sequencial_produto = v.sequencial_produto
+                  join vorta_mat.material m on m.codigo_material = pr.codigo_material
+                 where v.quantidade > 0
+                   and m.situacao = 'D'
+                   and m.tipo_material = 'P'
+                   and v.parte in (select r.sequencial_%1$s_venda
+                                     from pkg_cota_estoque_comercial.regioes_visiveis() r
+                                    where r.codigo_empresa = $1)
+                   and not exists (select 1
+                                     from vorta_ven.disponibilidade_produto dp
+                                     join vorta_ven.disponibilidade_%1$s pa
+                                       on pa.id_disponibilidade_produto = dp.id_disponibilidade_produto
+                                    where dp.id_disponibilidade_venda = $3
+                                      and dp.sequencial_produto = v.sequencial_produto)
+                 order by v.sequencial_produto, v.parte) s$q$, v_parte, p_tipo)
+        into v_produtos, v_partes, v_vendidos
+        using p_codigo_empresa, p_data_cota::date, p_id_disponibilidade_venda;
+    if cardinality(v_produtos) = 0 then
+        return;
+    end if;
+    insert into vorta_ven.disponibilidade_produto
+        (id_disponibilidade_produto, id_disponibilidade_venda, sequencial_produto, quantidade, peso,
+         quantidade_venda, peso_venda)
+    select nextval('vorta_ven.sq_disponibilidade_produto'), p_id_disponibilidade_venda, s.sequencial_produto, 0, 0,
+           s.vendido, s.vendido * coalesce(pr.peso_liquido, 0)
+      from unnest(v_produtos, v_vendidos) s(sequencial_produto, vendido)
+      join vorta_ven.produto pr on pr.sequencial_produto = s.sequencial_produto
+     where not exists (select 1
+                         from vorta_ven.disponibilidade_produto dp
+                        where dp.id_disponibilidade_venda = p_id_disponibilidade_venda
+                          and dp.sequencial_produto = s.sequencial_produto)
+     order by s.sequencial_produto
+    on conflict (id_disponibilidade_venda, sequencial_produto) do nothing;
+    execute format($q$
+        insert into vorta_ven.disponibilidade_%1$s
+            (id_disponibilidade_%1$s, id_disponibilidade_produto, sequencial_%1$s_venda, quantidade_inicial,
              quantidade_realocada, vendido)
-        select nextval('vorta_ven.sq_disponibilidade_regiao'),
-               coalesce((select dp.id_disponibilidade_produto
-                           from vorta_ven.disponibilidade_produto dp
-                          where dp.id_disponibilidade_venda = p_id_disponibilidade_venda
-                            and dp.sequencial_produto = s.sequencial_produto),
-                        pkg_cota_estoque_comercial.produto_do_dia(p_id_disponibilidade_venda, s.sequencial_produto,
-                                                                  s.vendido)),
-               v_regiao, 0, 0, s.vendido
-          from pkg_cota_estoque_comercial.vendas_sem_cota(p_codigo_empresa, p_data_cota, p_id_disponibilidade_venda,
-                                                          v_regiao, 0) s;
-    end loop;
-end
-$$;
-
--- The same after a sector import, over the sectors of the company's regions the login may
--- see, with sector rows and the sector's units.
-create procedure pkg_cota_estoque_comercial.atualiza_cota_vazia_setor(p_codigo_empresa numeric,
-                                                                      p_data_cota timestamp,
-                                                                      p_id_disponibilidade_venda numeric)
-    language plpgsql security definer
-    set search_path = pg_catalog, pg_temp
-as $$
-declare
-    v_setor numeric;
-begin
-    call pkg_disponibilidade_produto.confere_dia(p_codigo_empresa, p_id_disponibilidade_venda);
-    perform pkg_cota_estoque_comercial.trava_dia(p_id_disponibilidade_venda);
-    for v_setor in
-        select distinct r.sequencial_setor_venda
-          from pkg_cota_estoque_comercial.regioes_visiveis() r
-         where r.codigo_empresa = p_codigo_empresa
-         order by r.sequencial_setor_venda
-    loop
-        insert into vorta_ven.disponibilidade_setor
-            (id_disponibilidade_setor, id_disponibilidade_produto, sequencial_setor_venda, quantidade_inicial,
-             quantidade_realocada, vendido)
-        select nextval('vorta_ven.sq_disponibilidade_setor'),
-               coalesce((select dp.id_disponibilidade_produto
-                           from vorta_ven.disponibilidade_produto dp
-                          where dp.id_disponibilidade_venda = p_id_disponibilidade_venda
-                            and dp.sequencial_produto = s.sequencial_produto),
-                        pkg_cota_estoque_comercial.produto_do_dia(p_id_disponibilidade_venda, s.sequencial_produto,
-                                                                  s.vendido)),
-               v_setor, 0, 0, s.vendido
-          from pkg_cota_estoque_comercial.vendas_sem_cota(p_codigo_empresa, p_data_cota, p_id_disponibilidade_venda,
-                                                          0, v_setor) s;
-    end loop;
+        select nextval('vorta_ven.sq_disponibilidade_%1$s'), dp.id_disponibilidade_produto, s.parte, 0, 0,
+               s.vendido
+          from unnest($2, $3, $4) s(sequencial_produto, parte, vendido)
+          join vorta_ven.disponibilidade_produto dp
+            on dp.id_disponibilidade_venda = $1
+           and dp.sequencial_produto = s.sequencial_produto
+         order by s.sequencial_produto$q$, v_parte)
+        using p_id_disponibilidade_venda, v_produtos, v_partes, v_vendidos;
 end
 $$;

@@ -37,8 +37,8 @@
 
 -- The totals the rule asks of the product rows it holds for. A view, so that a condition on
 -- the product row reaches its index and the routines below keep their plans: the triggers
--- run for every statement of a save, a few thousand per pass, and planning the sums anew
--- each time would cost more than the writes.
+-- run for every statement that writes quotas (a breakdown post writes one row), and planning
+-- the sums anew each time would cost more than the writes.
 create view vorta.totais_partes as
 select dp.id_disponibilidade_produto,
        coalesce(sum(coalesce(parte.quantidade_inicial, 0)), 0) quantidade,

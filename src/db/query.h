@@ -17,6 +17,7 @@ class UpdateSql;
 class Param {
 public:
     void setFloat(double value) { value_ = ParamValue::ofFloat(value); }
+    void setFloats(const std::vector<double>& values) { value_ = ParamValue::ofFloats(values); }
     void setInteger(qint64 value) { value_ = ParamValue::ofInteger(value); }
     void setDate(const QDate& value) { value_ = ParamValue::ofDate(value); }
     void setDateTime(const QDateTime& value) { value_ = ParamValue::ofDateTime(value); }

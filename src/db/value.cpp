@@ -11,7 +11,8 @@ namespace {
 
 // Type OIDs of the server's built-in types (no server headers are installed).
 constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700,
-              kFloat8 = 701, kNumeric = 1700, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184;
+              kFloat8 = 701, kNumeric = 1700, kNumericArray = 1231, kDate = 1082, kTimestamp = 1114,
+              kTimestampTz = 1184;
 
 QDateTime parseTimestamp(const QString& text, bool withZone) {
     // The server writes "2026-12-16 10:11:12[.123456][+hh[:mm]]" in the ISO date style.
@@ -101,6 +102,16 @@ ParamValue ParamValue::ofFloat(double value) {
     return ParamValue(Type::Float, formatDouble(value));
 }
 
+ParamValue ParamValue::ofFloats(const std::vector<double>& values) {
+    QByteArray text("{");
+    for (const double value : values) {
+        if (text.size() > 1)
+            text += ',';
+        text += formatDouble(value);
+    }
+    return ParamValue(Type::FloatArray, text + '}');
+}
+
 ParamValue ParamValue::ofInteger(qint64 value) {
     return ParamValue(Type::Integer, QByteArray::number(value));
 }
@@ -141,6 +152,8 @@ Oid ParamValue::serverType() const {
     switch (type_) {
     case Type::Float:
         return kNumeric;
+    case Type::FloatArray:
+        return kNumericArray;
     case Type::Integer:
         return kInt8;
     case Type::Date:
@@ -159,6 +172,14 @@ QVariant ParamValue::toVariant() const {
     switch (type_) {
     case Type::Float:
         return QVariant(text_.toDouble());
+    case Type::FloatArray: {
+        QVariantList values;
+        const QByteArray elements = text_.mid(1, text_.size() - 2);
+        if (!elements.isEmpty())
+            for (const QByteArray& element : elements.split(','))
+                values.append(element.toDouble());
+        return values;
+    }
     case Type::Integer:
         return QVariant(text_.toLongLong());
     case Type::Date:

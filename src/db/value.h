@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <libpq-fe.h>
+#include <vector>
 
 namespace db {
 
@@ -24,10 +25,13 @@ QVariant decodeServerText(FieldKind kind, Oid type, const char* text, int length
 // untyped so that the server converts them to whatever the context needs.
 class ParamValue {
 public:
-    enum class Type { Unbound, Null, Float, Integer, Date, DateTime, Text };
+    enum class Type { Unbound, Null, Float, FloatArray, Integer, Date, DateTime, Text };
 
     static ParamValue null() { return ParamValue(Type::Null, {}); }
     static ParamValue ofFloat(double value);
+    // A list of numbers as one numeric[] parameter: a pass hands its rows to a server routine
+    // as parallel arrays.
+    static ParamValue ofFloats(const std::vector<double>& values);
     static ParamValue ofInteger(qint64 value);
     static ParamValue ofDate(const QDate& value);
     static ParamValue ofDateTime(const QDateTime& value);

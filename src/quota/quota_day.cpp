@@ -3,7 +3,6 @@
 #include "data/common_routines.h"
 #include "db/connection.h"
 #include "db/display_format.h"
-#include "db/pipeline.h"
 #include "db/transaction.h"
 #include "quota_day_progress.h"
 #include "quota_lists.h"
@@ -76,13 +75,18 @@ QuotaDay::QuotaDay(db::Connection& connection, DayHooks hooks)
     Q_SetorVenda.setUpdateObject(&UPD_SetorVenda);
     Q_SetorVenda.beforePost = [this](db::Dataset&) { Q_SetorVendaBeforePost(); };
     const std::pair<db::Query*, QStringList> statements[] = {
-        {&Q_ZeraProduto, clearProductQuota()},          {&Q_AtualizaProduto, writeProductQuota()},
-        {&Q_ExcluiRegiao, deleteUnlistedByRegion()},    {&Q_AtualizaRegiao, writeRegionQuota()},
-        {&Q_ExcluiSetor, deleteUnlistedBySector()},     {&Q_AtualizaSetor, writeSectorQuota()},
-        {&Q_AtualizaCotaVazia, fillSoldFromOrders()},   {&Q_AtualizaCotaVaziaRegiao, fillEmptyRegions()},
-        {&Q_AtualizaCotaVaziaSetor, fillEmptySectors()}};
+        {&Q_ZeraProduto, clearProductQuotas()},       {&Q_AtualizaProduto, writeProductQuotas()},
+        {&Q_ExcluiRegiao, deleteUnlistedByRegion()},  {&Q_AtualizaRegiao, writePartQuotas()},
+        {&Q_ExcluiSetor, deleteUnlistedBySector()},   {&Q_AtualizaSetor, writePartQuotas()},
+        {&Q_AtualizaCotaVazia, fillSoldFromOrders()}, {&Q_AtualizaCotaVaziaRegiao, fillEmptyParts()},
+        {&Q_AtualizaCotaVaziaSetor, fillEmptyParts()}};
     for (const auto& [statement, text] : statements)
         statement->setSql(text);
+    // The region and the sector statements are one routine each, told the breakdown.
+    for (db::Query* regions : {&Q_AtualizaRegiao, &Q_AtualizaCotaVaziaRegiao})
+        regions->param(QStringLiteral("V_TIPO_PARTE")).setText(QStringLiteral("R"));
+    for (db::Query* sectors : {&Q_AtualizaSetor, &Q_AtualizaCotaVaziaSetor})
+        sectors->param(QStringLiteral("V_TIPO_PARTE")).setText(QStringLiteral("S"));
     cds_Atualizacao.setFieldDefs(pendingWriteFields());
     cds_Atualizacao.open();
     cds_Inconsistencias.setFieldDefs(inconsistencyFields());
@@ -316,9 +320,25 @@ void QuotaDay::bindDay(db::Query& statement) {
         statement.param(QStringLiteral("V_CODIGO_EMPRESA")).setFloat(company());
     if (statement.paramNames().contains(QStringLiteral("DATA_COTA"), Qt::CaseInsensitive))
         statement.param(QStringLiteral("DATA_COTA")).setDateTime(vDataCota);
-    // Written over whatever is stored unless the caller names the quota it read.
-    if (statement.paramNames().contains(QStringLiteral("V_QUANTIDADE_LIDA"), Qt::CaseInsensitive))
-        statement.param(QStringLiteral("V_QUANTIDADE_LIDA")).setNull();
+}
+
+void QuotaDay::writeSet(db::Query& statement, const QuotaSet& rows) {
+    bindDay(statement);
+    const QStringList names = statement.paramNames();
+    const auto bindList = [&](const QString& name, const std::vector<double>& values) {
+        if (names.contains(name, Qt::CaseInsensitive))
+            statement.param(name).setFloats(values);
+    };
+    bindList(QStringLiteral("V_PRODUTOS"), rows.products);
+    bindList(QStringLiteral("V_PARTES"), rows.parts);
+    bindList(QStringLiteral("V_QUANTIDADES"), rows.quantities);
+    bindList(QStringLiteral("V_PESOS"), rows.weights);
+    // Written over whatever is stored unless the caller names the quotas it read.
+    if (rows.read)
+        statement.param(QStringLiteral("V_QUANTIDADES_LIDAS")).setFloats(*rows.read);
+    else
+        statement.param(QStringLiteral("V_QUANTIDADES_LIDAS")).setNull();
+    statement.execSql();
 }
 
 void QuotaDay::dropUnfinishedRow() {
@@ -376,14 +396,17 @@ void QuotaDay::AtualizaCotaProdutos(const SaveOptions& options) {
     const int quotaField =
         Q_Produto.isActive() ? Q_Produto.fieldByName(QStringLiteral("QUANTIDADE")).index() : -1;
     // Products the user emptied, with the quota read: cleared unless another session wrote one.
-    std::vector<std::pair<double, double>> emptied;
+    QuotaSet emptied;
+    emptied.read.emplace();
     for (const int position : order) {
         // Quotas below 0, empty ones, and 0 when only positive quotas count, are not written.
         const QVariant quota = Q_Produto.valueAt(position, quotaField);
         const double loaded = readQuota(position, quotaField);
         if (quota.isNull() || quota.toDouble() < 0 || (options.positiveOnly && quota.toDouble() == 0)) {
-            if (loaded != 0 && (quota.isNull() || quota.toDouble() != loaded))
-                emptied.emplace_back(displayed(Q_Produto, position, "SEQUENCIAL_PRODUTO"), loaded);
+            if (loaded != 0 && (quota.isNull() || quota.toDouble() != loaded)) {
+                emptied.products.push_back(displayed(Q_Produto, position, "SEQUENCIAL_PRODUTO"));
+                emptied.read->push_back(loaded);
+            }
             continue;
         }
         try {
@@ -422,14 +445,7 @@ void QuotaDay::AtualizaCotaProdutos(const SaveOptions& options) {
     progress.step(33);
     progress.stage(Stage::UpdatingProducts);
 
-    std::sort(emptied.begin(), emptied.end());
-    db::Pipeline writes(connection_);
-    bindDay(Q_ZeraProduto);
-    for (const auto& [product, loaded] : emptied) {
-        Q_ZeraProduto.param(QStringLiteral("V_SEQUENCIAL_PRODUTO")).setFloat(product);
-        Q_ZeraProduto.param(QStringLiteral("V_QUANTIDADE_LIDA")).setFloat(loaded);
-        Q_ZeraProduto.execSql(writes);
-    }
+    writeSet(Q_ZeraProduto, emptied);
     const auto column = [this](const char* field) {
         return cds_Atualizacao.fieldByName(QLatin1String(field)).index();
     };
@@ -437,32 +453,17 @@ void QuotaDay::AtualizaCotaProdutos(const SaveOptions& options) {
     const int quotaColumn = column("QTDE_COTA");
     const int weightColumn = column("PESO_COTA");
     const int readColumn = column("QTDE_LIDA");
-    std::vector<ProductWrite> products;
-    products.reserve(static_cast<std::size_t>(cds_Atualizacao.recordCount()));
+    QuotaSet written;
+    written.read.emplace();
     for (int row = 0; row < cds_Atualizacao.recordCount(); ++row) {
         const auto value = [&](int field) { return cds_Atualizacao.valueAt(row, field).toDouble(); };
-        products.push_back(
-            {value(productColumn), value(quotaColumn), value(weightColumn), value(readColumn)});
+        written.products.push_back(value(productColumn));
+        written.quantities.push_back(value(quotaColumn));
+        written.weights.push_back(value(weightColumn));
+        written.read->push_back(value(readColumn));
     }
-    pipeProductWrites(writes, std::move(products));
-    writes.finish();
+    writeSet(Q_AtualizaProduto, written);
     progress.step(66);
-}
-
-void QuotaDay::pipeProductWrites(db::Pipeline& pipeline, std::vector<ProductWrite> writes) {
-    // Every write goes in product order and the routines take the day first, so two sessions
-    // saving the same day never wait on each other in opposite orders.
-    std::sort(writes.begin(), writes.end(), [](const ProductWrite& left, const ProductWrite& right) {
-        return left.product < right.product;
-    });
-    bindDay(Q_AtualizaProduto);
-    for (const ProductWrite& write : writes) {
-        Q_AtualizaProduto.param(QStringLiteral("V_SEQUENCIAL_PRODUTO")).setFloat(write.product);
-        Q_AtualizaProduto.param(QStringLiteral("V_QUANTIDADE")).setFloat(write.quota);
-        Q_AtualizaProduto.param(QStringLiteral("V_PESO")).setFloat(write.weight);
-        Q_AtualizaProduto.param(QStringLiteral("V_QUANTIDADE_LIDA")).setFloat(write.read);
-        Q_AtualizaProduto.execSql(pipeline);
-    }
 }
 
 double QuotaDay::readQuota(int position, int quotaField) const {
@@ -595,12 +596,8 @@ QuotaDay::PartOutcome QuotaDay::writePart(const PartWrite& write) {
     // The write and the read of what it stored are one transaction, ended before this
     // returns: nothing of the day stays locked while the user goes on typing or chooses.
     db::Transaction transaction(connection_);
-    bindDay(statement);
-    statement.param(QStringLiteral("V_SEQUENCIAL_PRODUTO")).setFloat(write.product);
-    statement.param("V_" + key).setFloat(write.part);
-    statement.param(QStringLiteral("V_QUANTIDADE")).setFloat(write.quantity);
-    statement.param(QStringLiteral("V_QUANTIDADE_LIDA")).setFloat(write.read);
-    statement.execSql();
+    writeSet(statement,
+             {{write.product}, {write.part}, {write.quantity}, {}, std::vector<double>{write.read}});
     outcome.conflicts = takeConflicts();
     if (!outcome.conflicts.empty())
         return outcome; // rolled back
@@ -751,16 +748,13 @@ void QuotaDay::rebuildBreakdown(bool regions) {
     db::Query& clear = regions ? Q_ExcluiRegiao : Q_ExcluiSetor;
     bindDay(clear);
     clear.execSql();
-    db::Query& write = regions ? Q_AtualizaRegiao : Q_AtualizaSetor;
+    QuotaSet kept;
     for (cds_Atualizacao.first(); !cds_Atualizacao.eof(); cds_Atualizacao.next()) {
-        bindDay(write);
-        write.param(QStringLiteral("V_SEQUENCIAL_PRODUTO"))
-            .setFloat(cds_Atualizacao.fieldByName("SEQUENCIAL_PRODUTO").asFloat());
-        write.param("V_" + key).setFloat(cds_Atualizacao.fieldByName(key).asFloat());
-        write.param(QStringLiteral("V_QUANTIDADE"))
-            .setFloat(cds_Atualizacao.fieldByName("QTDE_COTA").asFloat());
-        write.execSql();
+        kept.products.push_back(cds_Atualizacao.fieldByName("SEQUENCIAL_PRODUTO").asFloat());
+        kept.parts.push_back(cds_Atualizacao.fieldByName(key).asFloat());
+        kept.quantities.push_back(cds_Atualizacao.fieldByName("QTDE_COTA").asFloat());
     }
+    writeSet(regions ? Q_AtualizaRegiao : Q_AtualizaSetor, kept);
 }
 
 } // namespace quota

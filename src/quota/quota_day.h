@@ -18,10 +18,6 @@
 #include <utility>
 #include <vector>
 
-namespace db {
-class Pipeline;
-}
-
 namespace quota {
 
 // The quota day as decided when it is opened.
@@ -245,15 +241,19 @@ private:
     void takeStoredProductQuota(const QuotaConflict& conflict);
     void rebuildBreakdown(bool regions);
 
-    // One product quota to write over the one read.
-    struct ProductWrite {
-        double product = 0;
-        double quota = 0;
-        double weight = 0;
-        double read = 0;
+    // The rows of a pass as the server routines take them, one element per row in each list
+    // a routine reads; they decide and write the whole set in key order. Without the quotas
+    // read, every row is written over whatever is stored.
+    struct QuotaSet {
+        std::vector<double> products;
+        std::vector<double> parts;
+        std::vector<double> quantities;
+        std::vector<double> weights;
+        std::optional<std::vector<double>> read;
     };
-    // Queues the writes in product order.
-    void pipeProductWrites(db::Pipeline& pipeline, std::vector<ProductWrite> writes);
+    // Hands the set to one of the set routines (Q_ZeraProduto, Q_AtualizaProduto,
+    // Q_AtualizaRegiao, Q_AtualizaSetor) for the open day.
+    void writeSet(db::Query& statement, const QuotaSet& rows);
     // The plan statement's rows, bound to the open day.
     std::vector<PlannedQuota> readPlan(db::Query& statement);
 

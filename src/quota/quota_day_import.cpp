@@ -4,7 +4,6 @@
 // in one transaction: all of them or, on any error, none.
 #include "data/common_routines.h"
 #include "db/connection.h"
-#include "db/pipeline.h"
 #include "db/transaction.h"
 #include "quota_day.h"
 #include "quota_day_progress.h"
@@ -275,25 +274,20 @@ void QuotaDay::writeImport(const ImportCheck& check, const SaveOptions& pendingS
     }
     progress.stage(Stage::UpdatingProducts);
     progress.step(33);
-    db::Query& write = byProduct ? Q_AtualizaProduto : regions ? Q_AtualizaRegiao : Q_AtualizaSetor;
-    const QString partKey =
-        regions ? QStringLiteral("V_SEQUENCIAL_REGIAO_VENDA") : QStringLiteral("V_SEQUENCIAL_SETOR_VENDA");
-    bindDay(write);
-    db::Pipeline writes(connection_);
+    QuotaSet accepted;
     for (const ImportEntry& entry : check.entries) {
         if (entry.verdict == ImportVerdict::Refused)
             continue;
-        write.param(QStringLiteral("V_SEQUENCIAL_PRODUTO")).setFloat(entry.product);
-        write.param(QStringLiteral("V_QUANTIDADE")).setFloat(entry.quantity);
+        accepted.products.push_back(entry.product);
+        accepted.quantities.push_back(entry.quantity);
         if (byProduct)
-            write.param(QStringLiteral("V_PESO")).setFloat(entry.weight);
+            accepted.weights.push_back(entry.weight);
         else
-            write.param(partKey).setFloat(entry.part);
-        write.execSql(writes);
+            accepted.parts.push_back(entry.part);
         if (entry.verdict == ImportVerdict::Warned)
             addInconsistency(entry);
     }
-    writes.finish();
+    writeSet(byProduct ? Q_AtualizaProduto : regions ? Q_AtualizaRegiao : Q_AtualizaSetor, accepted);
     progress.step(66);
     db::Query& fill = byProduct ? Q_AtualizaCotaVazia
                       : regions ? Q_AtualizaCotaVaziaRegiao

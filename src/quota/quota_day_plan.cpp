@@ -1,6 +1,5 @@
 // Planning a day: copies of another day and splits by sales shares, read as a plan the user
 // sees, then written as planned.
-#include "db/pipeline.h"
 #include "db/transaction.h"
 #include "quota_day.h"
 #include "quota_plan_statements.h"
@@ -144,36 +143,24 @@ void QuotaDay::writePlan(const QuotaPlan& plan) {
     saveDayRecord();
     {
         db::Transaction transaction(connection_);
-        db::Pipeline writes(connection_);
-        if (!plan.byPart) {
-            std::vector<ProductWrite> products;
-            for (const PlannedQuota& quota : plan.quotas)
-                if (quota.after != quota.now)
-                    products.push_back({quota.product, quota.after, quota.weightAfter(), quota.now});
-            pipeProductWrites(writes, std::move(products));
-        } else {
-            const bool regions = regionMode();
-            db::Query& write = regions ? Q_AtualizaRegiao : Q_AtualizaSetor;
-            const QString key = regions ? QStringLiteral("V_SEQUENCIAL_REGIAO_VENDA")
-                                        : QStringLiteral("V_SEQUENCIAL_SETOR_VENDA");
-            std::vector<const PlannedQuota*> changed;
-            for (const PlannedQuota& quota : plan.quotas)
-                if (quota.after != quota.now)
-                    changed.push_back(&quota);
-            std::sort(
-                changed.begin(), changed.end(), [](const PlannedQuota* left, const PlannedQuota* right) {
-                    return std::pair(left->product, left->part) < std::pair(right->product, right->part);
-                });
-            bindDay(write);
-            for (const PlannedQuota* quota : changed) {
-                write.param(QStringLiteral("V_SEQUENCIAL_PRODUTO")).setFloat(quota->product);
-                write.param(key).setFloat(quota->part);
-                write.param(QStringLiteral("V_QUANTIDADE")).setFloat(quota->after);
-                write.param(QStringLiteral("V_QUANTIDADE_LIDA")).setFloat(quota->now);
-                write.execSql(writes);
-            }
+        // The quotas the plan changes, each over the one the plan read.
+        QuotaSet changed;
+        changed.read.emplace();
+        for (const PlannedQuota& quota : plan.quotas) {
+            if (quota.after == quota.now)
+                continue;
+            changed.products.push_back(quota.product);
+            changed.quantities.push_back(quota.after);
+            if (plan.byPart)
+                changed.parts.push_back(quota.part);
+            else
+                changed.weights.push_back(quota.weightAfter());
+            changed.read->push_back(quota.now);
         }
-        writes.finish();
+        writeSet(!plan.byPart   ? Q_AtualizaProduto
+                 : regionMode() ? Q_AtualizaRegiao
+                                : Q_AtualizaSetor,
+                 changed);
         if (takeConflicts().empty()) {
             transaction.commit();
             return;

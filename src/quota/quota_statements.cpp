@@ -311,10 +311,9 @@ QStringList dayRecord() {
         "  FROM VORTA_VEN.DISPONIBILIDADE_VENDA WHERE ID_DISPONIBILIDADE_VENDA = :ID_DISPONIBILIDADE_VENDA"};
 }
 
-QStringList clearProductQuota() {
-    return {
-        "CALL pkg_cota_estoque_comercial.zera_produto(:V_ID_DISPONIBILIDADE_VENDA, :V_SEQUENCIAL_PRODUTO,",
-        "     :V_QUANTIDADE_LIDA)"};
+QStringList clearProductQuotas() {
+    return {"CALL pkg_cota_estoque_comercial.zera_produtos(:V_ID_DISPONIBILIDADE_VENDA, :V_PRODUTOS,",
+            "     :V_QUANTIDADES_LIDAS)"};
 }
 
 QStringList takeConflicts() {
@@ -331,22 +330,16 @@ QStringList takeConflicts() {
             " ORDER BY PR.CODIGO_PRODUTO, C.SEQUENCIAL_PARTE"};
 }
 
-QStringList writeProductQuota() {
-    return {"CALL pkg_cota_estoque_comercial.atualiza_produto(:V_ID_DISPONIBILIDADE_VENDA, "
-            ":V_SEQUENCIAL_PRODUTO,",
-            "     :V_QUANTIDADE, :V_PESO, :V_CODIGO_EMPRESA, :DATA_COTA, :V_QUANTIDADE_LIDA)"};
+QStringList writeProductQuotas() {
+    return {
+        "CALL pkg_cota_estoque_comercial.atualiza_produtos(:V_ID_DISPONIBILIDADE_VENDA, :V_CODIGO_EMPRESA,",
+        "     :DATA_COTA, :V_PRODUTOS, :V_QUANTIDADES, :V_PESOS, :V_QUANTIDADES_LIDAS)"};
 }
 
-QStringList writeRegionQuota() {
+QStringList writePartQuotas() {
     return {
-        "CALL pkg_cota_estoque_comercial.atualiza_regiao(:V_ID_DISPONIBILIDADE_VENDA, :V_SEQUENCIAL_PRODUTO,",
-        "     :V_SEQUENCIAL_REGIAO_VENDA, :V_QUANTIDADE, :V_CODIGO_EMPRESA, :DATA_COTA, :V_QUANTIDADE_LIDA)"};
-}
-
-QStringList writeSectorQuota() {
-    return {
-        "CALL pkg_cota_estoque_comercial.atualiza_setor(:V_ID_DISPONIBILIDADE_VENDA, :V_SEQUENCIAL_PRODUTO,",
-        "     :V_SEQUENCIAL_SETOR_VENDA, :V_QUANTIDADE, :V_CODIGO_EMPRESA, :DATA_COTA, :V_QUANTIDADE_LIDA)"};
+        "CALL pkg_cota_estoque_comercial.atualiza_partes(:V_TIPO_PARTE, :V_ID_DISPONIBILIDADE_VENDA,",
+        "     :V_CODIGO_EMPRESA, :DATA_COTA, :V_PRODUTOS, :V_PARTES, :V_QUANTIDADES, :V_QUANTIDADES_LIDAS)"};
 }
 
 QStringList deleteUnlistedByRegion() {
@@ -362,14 +355,9 @@ QStringList fillSoldFromOrders() {
             "     :DATA_COTA::date, :V_ID_DISPONIBILIDADE_VENDA)"};
 }
 
-QStringList fillEmptyRegions() {
-    return {"CALL pkg_cota_estoque_comercial.atualiza_cota_vazia_regiao(:V_CODIGO_EMPRESA, :DATA_COTA,",
-            "     :V_ID_DISPONIBILIDADE_VENDA)"};
-}
-
-QStringList fillEmptySectors() {
-    return {"CALL pkg_cota_estoque_comercial.atualiza_cota_vazia_setor(:V_CODIGO_EMPRESA, :DATA_COTA,",
-            "     :V_ID_DISPONIBILIDADE_VENDA)"};
+QStringList fillEmptyParts() {
+    return {"CALL pkg_cota_estoque_comercial.atualiza_cota_vazia_partes(:V_TIPO_PARTE, :V_CODIGO_EMPRESA,",
+            "     :DATA_COTA, :V_ID_DISPONIBILIDADE_VENDA)"};
 }
 
 namespace {

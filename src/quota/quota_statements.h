@@ -68,15 +68,15 @@ QStringList productWeight();
 // "Empresa", ID_CAMPANHA_FIFO; for those who open a day without the calendar.
 QStringList dayRecord();
 
-// The save's server routines, one call each with the parameters named as the screen binds
-// them (V_ID_DISPONIBILIDADE_VENDA, V_CODIGO_EMPRESA, DATA_COTA and the row's values).
-// V_QUANTIDADE_LIDA is the quota the screen read, null to write whatever is stored.
-QStringList clearProductQuota(); // V_ID_DISPONIBILIDADE_VENDA, V_SEQUENCIAL_PRODUTO, V_QUANTIDADE_LIDA
-QStringList writeProductQuota(); // + V_SEQUENCIAL_PRODUTO, V_QUANTIDADE, V_PESO, V_QUANTIDADE_LIDA
-QStringList writeRegionQuota();  // + V_SEQUENCIAL_PRODUTO, V_SEQUENCIAL_REGIAO_VENDA, V_QUANTIDADE,
-                                 //   V_QUANTIDADE_LIDA
-QStringList writeSectorQuota();  // + V_SEQUENCIAL_PRODUTO, V_SEQUENCIAL_SETOR_VENDA, V_QUANTIDADE,
-                                 //   V_QUANTIDADE_LIDA
+// The save's server routines. Each takes a whole pass as one set, in one call: the rows'
+// values as parallel lists (V_PRODUTOS and, as the routine needs them, V_PARTES,
+// V_QUANTIDADES, V_PESOS), with the day's parameters named as the screen binds them
+// (V_ID_DISPONIBILIDADE_VENDA, V_CODIGO_EMPRESA, DATA_COTA). V_QUANTIDADES_LIDAS lists the
+// quotas the screen read, null to write over whatever is stored. V_TIPO_PARTE names the
+// breakdown: 'R' regions, 'S' sectors.
+QStringList clearProductQuotas(); // V_ID_DISPONIBILIDADE_VENDA, V_PRODUTOS, V_QUANTIDADES_LIDAS
+QStringList writeProductQuotas(); // + V_CODIGO_EMPRESA, DATA_COTA, V_QUANTIDADES, V_PESOS
+QStringList writePartQuotas();    // + V_TIPO_PARTE, V_CODIGO_EMPRESA, DATA_COTA, V_PARTES, V_QUANTIDADES
 // The quotas the writes of this transaction found changed by another session, taken off
 // their list (TIPO_COTA names the breakdown): SEQUENCIAL_PRODUTO, SEQUENCIAL_PARTE (0 for a
 // product row), QUANTIDADE_LIDA, QUANTIDADE_GRAVADA, USUARIO_GRAVACAO, QUANTIDADE_DIGITADA,
@@ -85,8 +85,9 @@ QStringList takeConflicts();
 QStringList deleteUnlistedByRegion();
 QStringList deleteUnlistedBySector();
 QStringList fillSoldFromOrders();
-QStringList fillEmptyRegions();
-QStringList fillEmptySectors();
+// The empty-quota fill of a breakdown import: V_TIPO_PARTE, V_CODIGO_EMPRESA, DATA_COTA,
+// V_ID_DISPONIBILIDADE_VENDA.
+QStringList fillEmptyParts();
 
 // One region's or sector's quota row of a product on a day, as the breakdown grid shows it
 // (V_ID_DISPONIBILIDADE_VENDA, V_SEQUENCIAL_PRODUTO and V_SEQUENCIAL_REGIAO_VENDA or

@@ -33,6 +33,12 @@ TEST_F(QueryTest, TypedBindingRoundTrips) {
     const std::vector<BindingCase> cases{
         {"float", ":v", [](db::Param& p) { p.setFloat(1234.5); }, "numeric", QVariant(1234.5)},
         {"float exact", ":v", [](db::Param& p) { p.setFloat(0.1); }, "numeric", QVariant(0.1)},
+        {"floats", "array_to_string(:v, '|')",
+         [](db::Param& p) {
+             p.setFloats({1.5, 0.1, -2, 1e20});
+         },
+         "numeric[]", QVariant(QString("1.5|0.1|-2|100000000000000000000"))},
+        {"no floats", "cardinality(:v)", [](db::Param& p) { p.setFloats({}); }, "numeric[]", QVariant(0.0)},
         {"integer", ":v", [](db::Param& p) { p.setInteger(9007199254740993LL); }, "bigint",
          QVariant(9007199254740993.0)},
         {"date", ":v", [](db::Param& p) { p.setDate(QDate(2026, 2, 1)); }, "date",

@@ -202,9 +202,9 @@ TEST_F(Breakdown, AConflictMetByTheCellsCommitIsAskedAfterItWhateverTheAnswer) {
             ASSERT_GE(part, 0);
             // The other login stores 70 in the same region after this screen read it.
             Session other(database, "demo_gerente");
-            other.host.exec("call pkg_cota_estoque_comercial.atualiza_regiao(" +
+            other.host.exec("call pkg_cota_estoque_comercial.atualiza_partes('R', " +
                             std::to_string(static_cast<long long>(today(kRegions))) +
-                            ", 3, 7, 70, 2, current_date::timestamp)");
+                            ", 2, current_date::timestamp, '{3}', '{7}', '{70}')");
 
             prompts.onConfirm = [&](QDialog& dialog) {
                 if (auto* button = dialog.findChild<QPushButton*>(c.keepTyped ? "btnManterDigitados"

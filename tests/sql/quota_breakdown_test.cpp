@@ -6,17 +6,11 @@
 
 namespace {
 
+using sqltest::kAtualizaPartes;
+using sqltest::list;
 using sqltest::Rows;
 using testsupport::PgConnection;
 using testsupport::TestDatabase;
-
-// The calls as the library makes them, with its typed binds.
-const char* const kAtualizaRegiao = "call pkg_cota_estoque_comercial.atualiza_regiao("
-                                    "$1::numeric, $2::numeric, $3::numeric, $4::numeric, $5::numeric, "
-                                    "$6::timestamp)";
-const char* const kAtualizaSetor = "call pkg_cota_estoque_comercial.atualiza_setor("
-                                   "$1::numeric, $2::numeric, $3::numeric, $4::numeric, $5::numeric, "
-                                   "$6::timestamp)";
 
 // Day 99001 of company 901 on the orders' date, with one product row: 90002, quota 12, sold
 // 4, no breakdown yet.
@@ -39,7 +33,7 @@ protected:
 };
 
 struct WriteStep {
-    const char* call;
+    const char* kind; // R or S
     const char* product;
     const char* part;
     const char* quantity;
@@ -48,44 +42,44 @@ struct WriteStep {
     const char* what;
 };
 
-TEST_F(Breakdown, AtualizaRegiaoAndAtualizaSetorWriteOneQuotaWithItsSoldUnits) {
+TEST_F(Breakdown, AtualizaPartesWritesRegionAndSectorQuotasWithTheirSoldUnits) {
     const WriteStep steps[] = {
-        {kAtualizaRegiao,
+        {"R",
          "90001",
          "90002",
          "50",
          {"90001 0/0 sold 0/0", "90002 12/0 sold 4/0"},
          {"90001 R 90002 50/0/5"},
          "a product without a row: its row and the region row are created"},
-        {kAtualizaRegiao,
+        {"R",
          "90001",
          "90002",
          "10",
          {"90001 0/0 sold 0/0", "90002 12/0 sold 4/0"},
          {"90001 R 90002 10/0/5"},
          "the same region again: its row takes the new quota"},
-        {kAtualizaRegiao,
+        {"R",
          "90001",
          "90001",
          "0",
          {"90001 0/0 sold 0/0", "90002 12/0 sold 4/0"},
          {"90001 R 90001 0/0/10", "90001 R 90002 10/0/5"},
          "a quota of 0 is written"},
-        {kAtualizaSetor,
+        {"S",
          "90001",
          "9002",
          "3",
          {"90001 0/0 sold 0/0", "90002 12/0 sold 4/0"},
          {"90001 R 90001 0/0/10", "90001 R 90002 10/0/5", "90001 S 9002 3/0/7"},
          "a sector counts the orders of its regions"},
-        {kAtualizaRegiao,
+        {"R",
          "90002",
          "90001",
          "6",
          {"90001 0/0 sold 0/0", "90002 12/0 sold 4/0"},
          {"90001 R 90001 0/0/10", "90001 R 90002 10/0/5", "90001 S 9002 3/0/7", "90002 R 90001 6/0/4"},
          "an existing product row keeps its own totals"},
-        {kAtualizaSetor,
+        {"S",
          "90003",
          "9001",
          "8",
@@ -96,14 +90,15 @@ TEST_F(Breakdown, AtualizaRegiaoAndAtualizaSetorWriteOneQuotaWithItsSoldUnits) {
     };
     const PgConnection session = sqltest::librarySession(db, "demo_gerente");
     for (const WriteStep& s : steps) {
-        session.exec(s.call, {"99001", s.product, s.part, s.quantity, "901", "2030-01-15 00:00:00"});
+        session.exec(kAtualizaPartes, {s.kind, "99001", "901", "2030-01-15 00:00:00", list({s.product}),
+                                       list({s.part}), list({s.quantity}), std::nullopt});
         EXPECT_EQ(sqltest::productRows(admin, "99001"), s.products) << s.what;
         EXPECT_EQ(sqltest::breakdownRows(admin, "99001"), s.breakdown) << s.what;
     }
 }
 
 struct RefusedWrite {
-    const char* call;
+    const char* kind; // R or S
     const char* part;
     const char* company;
     const char* message;
@@ -111,15 +106,16 @@ struct RefusedWrite {
 
 TEST_F(Breakdown, ARefusedWriteLeavesNoProductRowBehind) {
     const RefusedWrite cases[] = {
-        {kAtualizaRegiao, "99999", "901", "fk_disponibilidade_regiao_regiao"},
-        {kAtualizaSetor, "99999", "901", "fk_disponibilidade_setor_setor"},
-        {kAtualizaRegiao, "90004", "902", "VORTA-20001: A cota 99001 não existe para a empresa 902."},
-        {kAtualizaSetor, "9001", "902", "VORTA-20001: A cota 99001 não existe para a empresa 902."},
+        {"R", "99999", "901", "fk_disponibilidade_regiao_regiao"},
+        {"S", "99999", "901", "fk_disponibilidade_setor_setor"},
+        {"R", "90004", "902", "VORTA-20001: A cota 99001 não existe para a empresa 902."},
+        {"S", "9001", "902", "VORTA-20001: A cota 99001 não existe para a empresa 902."},
     };
     const PgConnection session = sqltest::librarySession(db, "demo_gerente");
     for (const RefusedWrite& c : cases) {
         const std::string message =
-            session.failure(c.call, {"99001", "90003", c.part, "5", c.company, "2030-01-15 00:00:00"});
+            session.failure(kAtualizaPartes, {c.kind, "99001", c.company, "2030-01-15 00:00:00", "{90003}",
+                                              list({c.part}), "{5}", std::nullopt});
         EXPECT_NE(message.find(c.message), std::string::npos) << message;
         EXPECT_EQ(sqltest::productRows(admin, "99001"), Rows{"90002 12/0 sold 4/0"}) << c.message;
     }

@@ -10,11 +10,6 @@ using sqltest::Rows;
 using testsupport::PgConnection;
 using testsupport::TestDatabase;
 
-const char* const kVaziaRegiao =
-    "call pkg_cota_estoque_comercial.atualiza_cota_vazia_regiao($1::numeric, $2::timestamp, $3::numeric)";
-const char* const kVaziaSetor =
-    "call pkg_cota_estoque_comercial.atualiza_cota_vazia_setor($1::numeric, $2::timestamp, $3::numeric)";
-
 // Open orders of company 901 on the orders' date, beside the quota world's: 6 units of 90003
 // in region 90002, and 9 units of 90005, an inactive product, in region 90001. So region
 // 90001 holds 90001 x 10, 90002 x 4, 90005 x 9; region 90002 holds 90001 x 5, 90003 x 6;
@@ -62,7 +57,7 @@ protected:
 
 struct FillCase {
     const char* login;
-    const char* call;
+    const char* kind; // R or S
     Rows products;
     Rows breakdown;
     const char* what;
@@ -71,32 +66,32 @@ struct FillCase {
 TEST_F(EmptyQuotaFill, ProductsSoldWithoutBreakdownGetARowOfTheFirstVisibleRegionOrSectorSellingThem) {
     const FillCase cases[] = {
         {"demo_gerente",
-         kVaziaRegiao,
+         "R",
          {"90001 0/0 sold 10/25", "90002 12/0 sold 0/0", "90003 9/9 sold 0/0"},
          {"90001 R 90001 0/0/10", "90002 R 90001 0/0/4", "90003 R 90003 9/0/0"},
          "a row inserted for an earlier region excludes the product from later regions"},
         {"demo_vendedor",
-         kVaziaRegiao,
+         "R",
          {"90001 0/0 sold 7/17.5", "90002 12/0 sold 0/0", "90003 9/9 sold 0/0"},
          {"90001 R 90003 0/0/7", "90003 R 90003 9/0/0"},
          "only the regions the login sees"},
         {"demo_visitante",
-         kVaziaRegiao,
+         "R",
          {"90002 12/0 sold 0/0", "90003 9/9 sold 0/0"},
          {"90003 R 90003 9/0/0"},
          "a login without employee row sees no region"},
         {"demo_gerente",
-         kVaziaSetor,
+         "S",
          {"90001 0/0 sold 15/37.5", "90002 12/0 sold 0/0", "90003 9/9 sold 0/0"},
          {"90001 S 9001 0/0/15", "90002 S 9001 0/0/4", "90003 R 90003 9/0/0", "90003 S 9001 0/0/6"},
          "a row inserted for an earlier sector excludes the product from later sectors; region rows do not"},
         {"demo_vendedor",
-         kVaziaSetor,
+         "S",
          {"90001 0/0 sold 7/17.5", "90002 12/0 sold 0/0", "90003 9/9 sold 0/0"},
          {"90001 S 9002 0/0/7", "90003 R 90003 9/0/0"},
          "only the sectors of the regions the login sees"},
         {"demo_visitante",
-         kVaziaSetor,
+         "S",
          {"90002 12/0 sold 0/0", "90003 9/9 sold 0/0"},
          {"90003 R 90003 9/0/0"},
          "a login without employee row sees no sector"},
@@ -104,7 +99,7 @@ TEST_F(EmptyQuotaFill, ProductsSoldWithoutBreakdownGetARowOfTheFirstVisibleRegio
     for (const FillCase& c : cases) {
         const PgConnection session = sqltest::librarySession(db, c.login);
         session.exec("begin");
-        session.exec(c.call, {"901", "2030-01-15 00:00:00", "99001"});
+        session.exec(sqltest::kAtualizaCotaVaziaPartes, {c.kind, "901", "2030-01-15 00:00:00", "99001"});
         EXPECT_EQ(sqltest::productRows(session, "99001"), c.products) << c.login << ": " << c.what;
         EXPECT_EQ(sqltest::breakdownRows(session, "99001"), c.breakdown) << c.login << ": " << c.what;
         session.exec("rollback");

@@ -7,6 +7,11 @@
 
 namespace {
 
+using sqltest::kAtualizaCotaVaziaPartes;
+using sqltest::kAtualizaPartes;
+using sqltest::kAtualizaProdutos;
+using sqltest::kZeraProdutos;
+using sqltest::list;
 using sqltest::Rows;
 using testsupport::Param;
 using testsupport::PgConnection;
@@ -19,16 +24,7 @@ struct Split {
     std::string key;  // the part's region or sector column
 
     std::string table() const { return "vorta_ven.disponibilidade_" + name; }
-    std::string atualiza() const {
-        return "call pkg_cota_estoque_comercial.atualiza_" + name +
-               "($1::numeric, $2::numeric, $3::numeric, $4::numeric, $5::numeric, $6::timestamp, "
-               "$7::numeric)";
-    }
     std::string exclui() const { return "call pkg_cota_estoque_comercial.exclui_" + name + "($1::numeric)"; }
-    std::string cotaVazia() const {
-        return "call pkg_cota_estoque_comercial.atualiza_cota_vazia_" + name +
-               "($1::numeric, $2::timestamp, $3::numeric)";
-    }
 };
 
 const Split kSplits[] = {
@@ -36,11 +32,6 @@ const Split kSplits[] = {
     {"S", "setor", "sequencial_setor_venda"},
 };
 
-const char* const kAtualizaProduto = "call pkg_cota_estoque_comercial.atualiza_produto("
-                                     "$1::numeric, $2::numeric, $3::numeric, $4::numeric, $5::numeric, "
-                                     "$6::timestamp, $7::numeric)";
-const char* const kZeraProduto =
-    "call pkg_cota_estoque_comercial.zera_produto($1::numeric, $2::numeric, $3::numeric)";
 const char* const kConflitos =
     "select sequencial_produto || ' ' || coalesce(sequencial_parte::text, '-') || ' ' ||"
     "       quantidade_lida || '>' || quantidade_gravada"
@@ -166,9 +157,9 @@ void alignTotals(const PgConnection& admin, const Split& s, const std::string& d
 }
 
 // Another user's save over the day as its screens read it: each product's quota shown as the
-// sum of its parts, and the first part of each product raised by one in the breakdown grid,
-// then the product saved with the new sum, each write naming the value read. Returns the
-// conflicts the save was told of.
+// sum of its parts, and the first part of each product raised by one in the breakdown grid
+// (a post each), then the products saved in one pass with the new sums, each write naming the
+// value read. Returns the conflicts the save was told of.
 Rows saveAsRead(const PgConnection& session, const Split& s, const Day& d) {
     session.exec("begin");
     const auto read = session.exec("select trim_scale(dp.sequencial_produto),"
@@ -183,15 +174,20 @@ Rows saveAsRead(const PgConnection& session, const Split& s, const Day& d) {
                                        " where dp.id_disponibilidade_venda = $1"
                                        " group by dp.sequencial_produto order by 1",
                                    {d.day, d.parts.front()});
+    std::vector<std::string> products, shownSums, newSums;
     for (int row = 0; row < read.rows(); ++row) {
         const std::string product = read.text(row, 0);
         const std::string shown = read.text(row, 1);
         const std::string part = read.text(row, 2);
         const std::string newPart = session.scalar("select $1::numeric + 1", {part});
-        const std::string newSum = session.scalar("select $1::numeric + 1", {shown});
-        session.exec(s.atualiza(), {d.day, product, d.parts.front(), newPart, d.company, d.date, part});
-        session.exec(kAtualizaProduto, {d.day, product, newSum, newSum, d.company, d.date, shown});
+        session.exec(kAtualizaPartes, {s.code, d.day, d.company, d.date, list({product}),
+                                       list({d.parts.front()}), list({newPart}), list({part})});
+        products.push_back(product);
+        shownSums.push_back(shown);
+        newSums.push_back(session.scalar("select $1::numeric + 1", {shown}));
     }
+    session.exec(kAtualizaProdutos,
+                 {d.day, d.company, d.date, list(products), list(newSums), list(newSums), list(shownSums)});
     session.exec("commit");
     return session.exec(kConflitos).column0();
 }
@@ -207,14 +203,6 @@ struct Step {
     const char* login;
     void (*run)(const StepContext&);
 };
-
-// Every product of the day's catalogue, as an array literal.
-std::string productArray(const Day& d) {
-    std::string array = "{";
-    for (const std::string& product : d.products)
-        array += (array.size() > 1 ? "," : "") + product;
-    return array + "}";
-}
 
 // The product rows of the day that have parts and no sold units, by product.
 std::vector<std::string> unsoldWithParts(const StepContext& c) {
@@ -241,8 +229,9 @@ const Step kWritePaths[] = {
                      " where dp.id_disponibilidade_venda = $1 and dp.sequencial_produto = $2 and pa." +
                      c.split.key + " = $3",
                  {c.day.day, product, c.day.parts[1]});
-             c.session.exec(c.split.atualiza(), {c.day.day, product, c.day.parts[1], std::to_string(13 + i),
-                                                 c.day.company, c.day.date, read});
+             c.session.exec(kAtualizaPartes,
+                            {c.split.code, c.day.day, c.day.company, c.day.date, list({product}),
+                             list({c.day.parts[1]}), list({std::to_string(13 + i)}), list({read})});
          }
      }},
     {"a save of the product grid with other quotas typed", "demo_gerente",
@@ -252,14 +241,18 @@ const Step kWritePaths[] = {
              c.session.exec("select sequencial_produto, coalesce(quantidade, 0)"
                             "  from vorta_ven.disponibilidade_produto where id_disponibilidade_venda = $1",
                             {c.day.day});
+         std::vector<std::string> products, typed, read;
          for (int row = 0; row < rows.rows(); ++row) {
-             const std::string typed = c.session.scalar("select $1::numeric + 5", {rows.text(row, 1)});
-             c.session.exec(kAtualizaProduto, {c.day.day, rows.text(row, 0), typed, typed, c.day.company,
-                                               c.day.date, rows.text(row, 1)});
+             products.push_back(rows.text(row, 0));
+             typed.push_back(c.session.scalar("select $1::numeric + 5", {rows.text(row, 1)}));
+             read.push_back(rows.text(row, 1));
          }
+         c.session.exec(kAtualizaProdutos, {c.day.day, c.day.company, c.day.date, list(products), list(typed),
+                                            list(typed), list(read)});
          c.session.exec("commit");
      }},
-    {"an import: the rebuild's clear-out, a write per cell, the empty-quota fill", "demo_gerente",
+    {"an import: the rebuild's clear-out, the workbook's cells in one set, the empty-quota fill",
+     "demo_gerente",
      [](const StepContext& c) {
          c.session.exec("begin");
          c.session.exec("call vorta.limpa_clausula_in(10)");
@@ -269,12 +262,16 @@ const Step kWritePaths[] = {
          for (const std::string& product : listed)
              c.session.exec("insert into vorta.clausula_in (chave, numero) values (10, $1)", {product});
          c.session.exec(c.split.exclui(), {c.day.day});
+         std::vector<std::string> products, parts, quantities;
          for (std::size_t i = 0; i < listed.size(); ++i)
-             for (std::size_t j = 0; j < c.day.parts.size(); ++j)
-                 c.session.exec(c.split.atualiza(),
-                                {c.day.day, listed[i], c.day.parts[j], std::to_string((i + j) % 5 * 10),
-                                 c.day.company, c.day.date, std::nullopt});
-         c.session.exec(c.split.cotaVazia(), {c.day.company, c.day.date, c.day.day});
+             for (std::size_t j = 0; j < c.day.parts.size(); ++j) {
+                 products.push_back(listed[i]);
+                 parts.push_back(c.day.parts[j]);
+                 quantities.push_back(std::to_string((i + j) % 5 * 10));
+             }
+         c.session.exec(kAtualizaPartes, {c.split.code, c.day.day, c.day.company, c.day.date, list(products),
+                                          list(parts), list(quantities), std::nullopt});
+         c.session.exec(kAtualizaCotaVaziaPartes, {c.split.code, c.day.company, c.day.date, c.day.day});
          c.session.exec("commit");
      }},
     {"a plain update of parts", "demo_vendedor",
@@ -330,20 +327,20 @@ const Step kWritePaths[] = {
              "   from unnest($2::numeric[]) p(p)"
              "  where not exists (select 1 from vorta_ven.disponibilidade_produto dp"
              "                     where dp.id_disponibilidade_venda = $1 and dp.sequencial_produto = p.p)",
-             {c.day.day, productArray(c.day)});
+             {c.day.day, list(c.day.products)});
      }},
     {"products emptied in the save", "demo_gerente",
      [](const StepContext& c) {
          const std::vector<std::string> products = unsoldWithParts(c);
-         c.session.exec("begin");
-         for (std::size_t i = 0; i < products.size() && i < 3; ++i)
-             c.session.exec(
-                 kZeraProduto,
-                 {c.day.day, products[i],
-                  c.session.scalar("select coalesce(quantidade, 0) from vorta_ven.disponibilidade_produto"
-                                   " where id_disponibilidade_venda = $1 and sequencial_produto = $2",
-                                   {c.day.day, products[i]})});
-         c.session.exec("commit");
+         std::vector<std::string> emptied, read;
+         for (std::size_t i = 0; i < products.size() && i < 3; ++i) {
+             emptied.push_back(products[i]);
+             read.push_back(
+                 c.session.scalar("select coalesce(quantidade, 0) from vorta_ven.disponibilidade_produto"
+                                  " where id_disponibilidade_venda = $1 and sequencial_produto = $2",
+                                  {c.day.day, products[i]}));
+         }
+         c.session.exec(kZeraProdutos, {c.day.day, list(emptied), list(read)});
      }},
 };
 

@@ -2,6 +2,13 @@
 
 namespace sqltest {
 
+std::string list(const std::vector<std::string>& values) {
+    std::string literal = "{";
+    for (const std::string& value : values)
+        literal += (literal.size() > 1 ? "," : "") + value;
+    return literal + "}";
+}
+
 Rows productRows(const testsupport::PgConnection& admin, const std::string& day) {
     return admin
         .exec("select concat_ws(' ', trim_scale(sequencial_produto),"

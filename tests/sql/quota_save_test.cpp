@@ -8,25 +8,15 @@
 
 namespace {
 
+using sqltest::kAtualizaPartes;
+using sqltest::kAtualizaProdutos;
+using sqltest::kZeraProdutos;
+using sqltest::list;
 using sqltest::Rows;
 using testsupport::PgConnection;
 using testsupport::TestDatabase;
 using Products = std::set<std::string>;
 
-// The calls as the library makes them, with its typed binds (a float as numeric, an integer
-// as int8, a date-time as timestamp).
-const char* const kZeraProduto =
-    "call pkg_cota_estoque_comercial.zera_produto($1::numeric, $2::numeric, $3::numeric)";
-const char* const kAtualizaProduto = "call pkg_cota_estoque_comercial.atualiza_produto("
-                                     "$1::numeric, $2::numeric, $3::numeric, $4::numeric, $5::numeric, "
-                                     "$6::timestamp)";
-// The same with the quota the screen read.
-const char* const kAtualizaProdutoLido = "call pkg_cota_estoque_comercial.atualiza_produto("
-                                         "$1::numeric, $2::numeric, $3::numeric, $4::numeric, $5::numeric, "
-                                         "$6::timestamp, $7::numeric)";
-const char* const kAtualizaRegiao =
-    "call pkg_cota_estoque_comercial.atualiza_regiao($1::numeric, $2::numeric, "
-    "$3::numeric, $4::numeric, $5::numeric, $6::timestamp, $7::numeric)";
 const char* const kConflitos =
     "select sequencial_produto || ' ' || coalesce(sequencial_parte::text, '-') || ' ' ||"
     "       quantidade_lida || '>' || quantidade_gravada || ' by ' || coalesce(usuario_gravacao, '') ||"
@@ -112,7 +102,7 @@ struct ClearCase {
     const char* what;
 };
 
-TEST_F(SaveQuotas, ZeraProdutoClearsAnUnsoldQuotaOnlyWhileItIsAsRead) {
+TEST_F(SaveQuotas, ZeraProdutosClearsAnUnsoldQuotaOnlyWhileItIsAsRead) {
     const ClearCase cases[] = {
         {"90001", "30", {"90001"}, nullptr, "an unsold quota as read is cleared with its breakdown"},
         {"90003", "10", {"90003"}, nullptr, "a null sold quantity counts as unsold"},
@@ -128,7 +118,7 @@ TEST_F(SaveQuotas, ZeraProdutoClearsAnUnsoldQuotaOnlyWhileItIsAsRead) {
     for (const ClearCase& c : cases) {
         // Each case in a transaction of its own, read by the same session and rolled back.
         session.exec("begin");
-        session.exec(kZeraProduto, {"99001", c.product, c.loaded});
+        session.exec(kZeraProdutos, {"99001", list({c.product}), list({c.loaded})});
         EXPECT_EQ(sqltest::productRows(session, "99001"), clearedProducts(kDay99001, c.cleared)) << c.what;
         EXPECT_EQ(sqltest::breakdownRows(session, "99001"), clearedBreakdown(kDay99001, c.cleared)) << c.what;
         EXPECT_EQ(sqltest::productRows(session, "99002"), kDay99002) << c.what << ": another day";
@@ -152,20 +142,20 @@ TEST_F(SaveQuotas, AWriteOverAQuotaStoredSinceItWasReadIsListedNotWritten) {
     };
     const std::string date = "2030-01-15 00:00:00";
 
-    session.exec(kAtualizaProdutoLido, {"99001", "90001", "50", "125", "901", date, "12"});
+    session.exec(kAtualizaProdutos, {"99001", "901", date, "{90001}", "{50}", "{125}", "{12}"});
     EXPECT_EQ(quota(), "30/75") << "the quota read was 12, another login stored 30 since";
     EXPECT_EQ(session.exec(kConflitos).column0(),
               (std::vector<std::string>{"90001 - 12>30 by demo_vendedor typed 50"}));
     session.exec("select * from vorta.retira_conflitos_cota()");
 
-    session.exec(kAtualizaProdutoLido, {"99001", "90001", "12", "30", "901", date, "12"});
+    session.exec(kAtualizaProdutos, {"99001", "901", date, "{90001}", "{12}", "{30}", "{12}"});
     EXPECT_EQ(quota(), "30/75") << "a quota left as read is not written over another's";
     EXPECT_TRUE(session.exec(kConflitos).column0().empty()) << "and is no conflict";
 
-    session.exec(kAtualizaProdutoLido, {"99001", "90001", "50", "125", "901", date, "30"});
+    session.exec(kAtualizaProdutos, {"99001", "901", date, "{90001}", "{50}", "{125}", "{30}"});
     EXPECT_EQ(quota(), "50/125") << "written over the value read";
 
-    session.exec(kAtualizaRegiao, {"99001", "90001", "90001", "9", "901", date, "4"});
+    session.exec(kAtualizaPartes, {"R", "99001", "901", date, "{90001}", "{90001}", "{9}", "{4}"});
     EXPECT_EQ(session.exec(kConflitos).column0(),
               (std::vector<std::string>{"90001 90001 4>5 by postgres typed 9"}))
         << "a region row stored since it was read";
@@ -174,10 +164,11 @@ TEST_F(SaveQuotas, AWriteOverAQuotaStoredSinceItWasReadIsListedNotWritten) {
               "5");
 }
 
-TEST_F(SaveQuotas, AtualizaProdutoWritesTheQuotaAndTheSoldQuantitiesFromTheOrders) {
+TEST_F(SaveQuotas, AtualizaProdutosWritesTheQuotaAndTheSoldQuantitiesFromTheOrders) {
     const PgConnection session = sqltest::librarySession(db, "demo_gerente");
 
-    session.exec(kAtualizaProduto, {"99001", "90001", "50", "125", "901", "2030-01-15 00:00:00"});
+    session.exec(kAtualizaProdutos,
+                 {"99001", "901", "2030-01-15 00:00:00", "{90001}", "{50}", "{125}", std::nullopt});
     EXPECT_EQ(sqltest::productRows(admin, "99001"), (Rows{"90001 50/125 sold 22/55", "90002 20/0 sold 4/0",
                                                           "90003 10/10 sold -/-", "90004 40/40 sold 0/0"}));
     EXPECT_EQ(
@@ -187,7 +178,8 @@ TEST_F(SaveQuotas, AtualizaProdutoWritesTheQuotaAndTheSoldQuantitiesFromTheOrder
         << "the product's region and sector rows take their sold quantities too";
 
     admin.exec("delete from vorta_ven.disponibilidade_produto where id_disponibilidade_produto = 99102");
-    session.exec(kAtualizaProduto, {"99001", "90002", "8", "0", "901", "2030-01-15 00:00:00"});
+    session.exec(kAtualizaProdutos,
+                 {"99001", "901", "2030-01-15 00:00:00", "{90002}", "{8}", "{0}", std::nullopt});
     EXPECT_EQ(sqltest::productRows(admin, "99001"), (Rows{"90001 50/125 sold 22/55", "90002 8/0 sold 4/0",
                                                           "90003 10/10 sold -/-", "90004 40/40 sold 0/0"}))
         << "a product without a row gets one";
@@ -197,7 +189,8 @@ TEST_F(SaveQuotas, AtualizaProdutoWritesTheQuotaAndTheSoldQuantitiesFromTheOrder
               "0/0")
         << "a new row holds no campaign units";
 
-    session.exec(kAtualizaProduto, {"99002", "90001", "30", "75", "901", "2030-01-16 14:30:00"});
+    session.exec(kAtualizaProdutos,
+                 {"99002", "901", "2030-01-16 14:30:00", "{90001}", "{30}", "{75}", std::nullopt});
     EXPECT_EQ(sqltest::productRows(admin, "99002"),
               (Rows{"90001 30/75 sold 1000/2500", "90003 10/10 sold 0/0"}))
         << "the quota date's time of day does not matter";
@@ -206,7 +199,8 @@ TEST_F(SaveQuotas, AtualizaProdutoWritesTheQuotaAndTheSoldQuantitiesFromTheOrder
               "#quantidade_venda: 0 » 1000 #peso_venda: 0 » 2500")
         << "the quota the row already had is not written again";
 
-    EXPECT_EQ(session.failure(kAtualizaProduto, {"99002", "90004", "8", "8", "902", "2030-01-16 00:00:00"}),
+    EXPECT_EQ(session.failure(kAtualizaProdutos,
+                              {"99002", "902", "2030-01-16 00:00:00", "{90004}", "{8}", "{8}", std::nullopt}),
               "VORTA-20001: A cota 99002 não existe para a empresa 902.");
     EXPECT_EQ(sqltest::productRows(admin, "99002"),
               (Rows{"90001 30/75 sold 1000/2500", "90003 10/10 sold 0/0"}))
@@ -250,12 +244,13 @@ TEST_F(SaveQuotas, TwoSavesOfOneDayTakeTurnsInsteadOfDeadlocking) {
     first.exec("begin");
     second.exec("begin");
     // The two write the same two products in opposite orders.
-    first.exec(kAtualizaProduto, {"99001", "90001", "31", "77", "901", date});
-    Pending secondWrite(second, kAtualizaProduto, {"99001", "90004", "41", "41", "901", date});
-    first.exec(kAtualizaProduto, {"99001", "90004", "42", "42", "901", date});
+    first.exec(kAtualizaProdutos, {"99001", "901", date, "{90001}", "{31}", "{77}", std::nullopt});
+    Pending secondWrite(second, kAtualizaProdutos,
+                        {"99001", "901", date, "{90004}", "{41}", "{41}", std::nullopt});
+    first.exec(kAtualizaProdutos, {"99001", "901", date, "{90004}", "{42}", "{42}", std::nullopt});
     first.exec("commit");
     EXPECT_EQ(secondWrite.outcome(), "") << "the second save waited for the first";
-    second.exec(kAtualizaProduto, {"99001", "90001", "32", "80", "901", date});
+    second.exec(kAtualizaProdutos, {"99001", "901", date, "{90001}", "{32}", "{80}", std::nullopt});
     second.exec("commit");
     EXPECT_EQ(
         admin.scalar("select string_agg(sequencial_produto || '=' || trim_scale(quantidade), ' '"
@@ -269,12 +264,14 @@ TEST_F(SaveQuotas, AWaitForADayBeingSavedEndsWithAPlainMessageAndNothingWritten)
     const PgConnection second = sqltest::librarySession(db, "demo_gerente");
     const std::string date = "2030-01-15 00:00:00";
     first.exec("begin");
-    first.exec(kAtualizaProduto, {"99001", "90001", "31", "77", "901", date});
+    first.exec(kAtualizaProdutos, {"99001", "901", date, "{90001}", "{31}", "{77}", std::nullopt});
     second.exec("begin");
-    EXPECT_EQ(second.failure(kAtualizaProduto, {"99001", "90004", "41", "41", "901", date}),
-              "Outro usuário está gravando as cotas desta data; tente novamente em instantes.");
+    EXPECT_EQ(
+        second.failure(kAtualizaProdutos, {"99001", "901", date, "{90004}", "{41}", "{41}", std::nullopt}),
+        "Outro usuário está gravando as cotas desta data; tente novamente em instantes.");
     second.exec("rollback");
-    second.exec(kAtualizaProduto, {"99002", "90001", "33", "82", "901", "2030-01-16 00:00:00"});
+    second.exec(kAtualizaProdutos,
+                {"99002", "901", "2030-01-16 00:00:00", "{90001}", "{33}", "{82}", std::nullopt});
     EXPECT_EQ(admin.scalar("select trim_scale(quantidade) from vorta_ven.disponibilidade_produto"
                            " where id_disponibilidade_produto = 99105"),
               "33")
@@ -290,8 +287,9 @@ TEST_F(SaveQuotas, TheFirstPostsOfAProductByTwoUsersAtOnceGiveOneRow) {
     const PgConnection second = sqltest::librarySession(db, "demo_gerente");
     const std::string date = "2030-01-16 00:00:00";
     first.exec("begin");
-    first.exec(kAtualizaRegiao, {"99002", "90004", "90001", "5", "901", date, "0"});
-    Pending secondPost(second, kAtualizaRegiao, {"99002", "90004", "90001", "7", "901", date, std::nullopt});
+    first.exec(kAtualizaPartes, {"R", "99002", "901", date, "{90004}", "{90001}", "{5}", "{0}"});
+    Pending secondPost(second, kAtualizaPartes,
+                       {"R", "99002", "901", date, "{90004}", "{90001}", "{7}", std::nullopt});
     first.exec("commit");
     EXPECT_EQ(secondPost.outcome(), "");
     EXPECT_EQ(
@@ -301,6 +299,153 @@ TEST_F(SaveQuotas, TheFirstPostsOfAProductByTwoUsersAtOnceGiveOneRow) {
                      "    on dr.id_disponibilidade_produto = dp.id_disponibilidade_produto"
                      " where dp.id_disponibilidade_venda = 99002 and dp.sequencial_produto = 90004"),
         "1 7");
+}
+
+// The quota changes the history holds for the rows of a day, as "key old>new" per product row,
+// so a test sees which rows a pass wrote.
+Rows quotaChanges(const PgConnection& admin, const std::string& day) {
+    return admin
+        .exec("select trim_scale(la.chave) || ' ' || substring(la.valores1 from '#quantidade: ([^#]*)')"
+              "  from quorvel$aud.log_auditoria la"
+              "  join vorta_ven.disponibilidade_produto dp on dp.id_disponibilidade_produto = la.chave"
+              " where la.tabela = 'DISPONIBILIDADE_PRODUTO' and la.operacao = 'A'"
+              "   and la.valores1 like '#quantidade: %' and dp.id_disponibilidade_venda = $1"
+              " order by la.id_log_auditoria",
+              {day})
+        .column0();
+}
+
+TEST_F(SaveQuotas, AProductPassDecidesEveryRowOfItsSetInOneCall) {
+    const PgConnection session = sqltest::librarySession(db, "demo_gerente");
+    // 90001 changed over the quota read: written, sold recounted. 90002 left as read: skipped,
+    // its new weight too. 90003 read as 9 but stored as 10 since: listed, not written. 90004
+    // read as 35, stored since as 40, the value typed: written as it is, no conflict.
+    session.exec(kAtualizaProdutos, {"99001", "901", "2030-01-15 00:00:00", "{90003,90001,90004,90002}",
+                                     "{12,50,40,20}", "{12,125,40,7}", "{9,30,35,20}"});
+    EXPECT_EQ(sqltest::productRows(admin, "99001"), (Rows{"90001 50/125 sold 22/55", "90002 20/0 sold 4/0",
+                                                          "90003 10/10 sold 0/0", "90004 40/40 sold 0/0"}))
+        << "every product of the set has its sold units recounted, the one in conflict too";
+    EXPECT_EQ(quotaChanges(admin, "99001"), Rows{"99101 30 » 50 "}) << "only the written quota is history";
+    EXPECT_EQ(session.exec(kConflitos).column0(), Rows{"90003 - 9>10 by postgres typed 12"});
+}
+
+TEST_F(SaveQuotas, APartPassWithARefusedRowWritesNothingAndWithoutItEveryOtherRow) {
+    const PgConnection session = sqltest::librarySession(db, "demo_vendedor");
+    const auto logRows = [&] { return admin.scalar("select count(*) from vorta.parametro_log"); };
+    const std::string logged = logRows();
+    const auto pass = [](const char* products, const char* regions, const char* typed, const char* read) {
+        return std::vector<testsupport::Param>{"R",      "99001", "901", "2030-01-15 00:00:00",
+                                               products, regions, typed, read};
+    };
+    // Product/region typed (read): 90001/90001 8 (5), 90002/90001 5 (5), 90003/90001 6 (3, stored
+    // as 5 since), 90004/90002 7 (0, no row yet); and 90001/90003 9 (0), a region demo_vendedor
+    // does not write (it writes 90001 and 90002).
+    EXPECT_EQ(session.failure(kAtualizaPartes,
+                              pass("{90001,90002,90003,90004,90001}", "{90001,90001,90001,90002,90003}",
+                                   "{8,5,6,7,9}", "{5,5,3,0,0}")),
+              "VORTA-20014: Sem permissão para alterar as cotas da região de venda 90003 na empresa 901.");
+    EXPECT_EQ(sqltest::productRows(admin, "99001"), kDay99001) << "all or nothing";
+    EXPECT_EQ(sqltest::breakdownRows(admin, "99001"), clearedBreakdown(kDay99001, {})) << "all or nothing";
+    EXPECT_EQ(session.exec(kConflitos).column0(), Rows{}) << "all or nothing";
+    EXPECT_EQ(logRows(), logged) << "all or nothing";
+
+    session.exec(kAtualizaPartes,
+                 pass("{90001,90002,90003,90004}", "{90001,90001,90001,90002}", "{8,5,6,7}", "{5,5,3,0}"));
+    EXPECT_EQ(sqltest::breakdownRows(admin, "99001"),
+              (Rows{"90001 R 90001 8/1/10", "90001 S 9001 5/1/2", "90002 R 90001 5/1/4", "90002 S 9001 5/1/2",
+                    "90003 R 90001 5/1/2", "90003 S 9001 5/1/2", "90004 R 90001 5/1/2", "90004 R 90002 7/0/0",
+                    "90004 S 9001 5/1/2"}))
+        << "written with its sold units (unchanged or not), in conflict, created";
+    EXPECT_EQ(session.exec(kConflitos).column0(), Rows{"90003 90001 3>5 by postgres typed 6"});
+}
+
+TEST_F(SaveQuotas, AnEmptySetWritesNothingAndHoldsNoDay) {
+    const std::string date = "2030-01-15 00:00:00";
+    const struct {
+        const char* call;
+        std::vector<testsupport::Param> params;
+    } calls[] = {
+        {kZeraProdutos, {"99001", "{}", "{}"}},
+        {kAtualizaProdutos, {"99001", "901", date, "{}", "{}", "{}", std::nullopt}},
+        {kAtualizaPartes, {"S", "99001", "901", date, "{}", "{}", "{}", "{}"}},
+        // Nothing to write, so nothing to check either.
+        {kAtualizaProdutos, {"99001", "902", date, "{}", "{}", "{}", std::nullopt}},
+    };
+    const PgConnection session = sqltest::librarySession(db, "demo_gerente");
+    const PgConnection other = sqltest::librarySession(db, "demo_gerente");
+    other.exec("set vorta.espera_gravacao = '1s'");
+    for (const auto& c : calls) {
+        session.exec("begin");
+        session.exec(c.call, c.params);
+        EXPECT_EQ(sqltest::productRows(session, "99001"), kDay99001) << c.call;
+        other.exec("begin");
+        other.exec(kZeraProdutos, {"99001", "{90001}", "{30}"});
+        other.exec("rollback");
+        session.exec("rollback");
+    }
+}
+
+struct RepeatCase {
+    const char* what;
+    const char* call;
+    std::vector<testsupport::Param> params;
+    Rows products;
+    Rows breakdown90001; // the breakdown rows of 90001
+};
+
+TEST_F(SaveQuotas, ARowNamedTwiceInASetCountsAsItsLastEntry) {
+    const std::string date = "2030-01-15 00:00:00";
+    const RepeatCase cases[] = {
+        {"a product written twice",
+         kAtualizaProdutos,
+         {"99001", "901", date, "{90001,90004,90001}", "{50,41,60}", "{125,41,150}", "{30,40,30}"},
+         {"90001 60/150 sold 22/55", "90002 20/0 sold 4/0", "90003 10/10 sold -/-", "90004 41/41 sold 0/0"},
+         {"90001 R 90001 5/1/10", "90001 S 9001 5/1/15"}},
+        {"a product read wrong, then right",
+         kAtualizaProdutos,
+         {"99001", "901", date, "{90001,90001}", "{50,60}", "{125,150}", "{12,30}"},
+         {"90001 60/150 sold 22/55", "90002 20/0 sold 4/0", "90003 10/10 sold -/-", "90004 40/40 sold 0/0"},
+         {"90001 R 90001 5/1/10", "90001 S 9001 5/1/15"}},
+        {"a product cleared after a wrong read",
+         kZeraProdutos,
+         {"99001", "{90001,90001}", "{12,30}"},
+         {"90001 0/0 sold 0/0", "90002 20/0 sold 4/0", "90003 10/10 sold -/-", "90004 40/40 sold 0/0"},
+         {"90001 R 90001 0/0/0", "90001 S 9001 0/0/0"}},
+        {"a region written twice",
+         kAtualizaPartes,
+         {"R", "99001", "901", date, "{90001,90001}", "{90001,90001}", "{7,9}", std::nullopt},
+         kDay99001,
+         {"90001 R 90001 9/1/10", "90001 S 9001 5/1/2"}},
+    };
+    const PgConnection session = sqltest::librarySession(db, "demo_gerente");
+    for (const RepeatCase& c : cases) {
+        session.exec("begin");
+        session.exec(c.call, c.params);
+        EXPECT_EQ(sqltest::productRows(session, "99001"), c.products) << c.what;
+        Rows breakdown = sqltest::breakdownRows(session, "99001");
+        std::erase_if(breakdown, [](const std::string& row) { return !row.starts_with("90001 "); });
+        EXPECT_EQ(breakdown, c.breakdown90001) << c.what;
+        EXPECT_EQ(session.exec(kConflitos).column0(), Rows{}) << c.what << ": the last entry decides";
+        session.exec("rollback");
+    }
+}
+
+TEST_F(SaveQuotas, APassOverARowAnotherSessionIsWritingWaitsThenListsTheOtherValue) {
+    const PgConnection writer = sqltest::librarySession(db, "demo_vendedor");
+    const PgConnection saver = sqltest::librarySession(db, "demo_gerente");
+    const std::string date = "2030-01-15 00:00:00";
+    saver.exec("set vorta.espera_gravacao = '120s'");
+    writer.exec("begin");
+    writer.exec(kAtualizaProdutos, {"99001", "901", date, "{90004}", "{45}", "{45}", "{40}"});
+    saver.exec("begin");
+    Pending pass(saver, kAtualizaProdutos,
+                 {"99001", "901", date, "{90001,90004}", "{50,41}", "{125,41}", "{30,40}"});
+    writer.exec("commit");
+    EXPECT_EQ(pass.outcome(), "") << "the pass waited for the other session's";
+    EXPECT_EQ(saver.exec(kConflitos).column0(), Rows{"90004 - 40>45 by demo_vendedor typed 41"});
+    saver.exec("commit");
+    EXPECT_EQ(sqltest::productRows(admin, "99001"), (Rows{"90001 50/125 sold 22/55", "90002 20/0 sold 4/0",
+                                                          "90003 10/10 sold -/-", "90004 45/45 sold 0/0"}));
 }
 
 struct ParameterLogEntry {
@@ -319,11 +464,10 @@ struct AuditEntry {
 
 TEST_F(SaveQuotas, TheHistoryRecordsEveryWriteUnderTheLogin) {
     const PgConnection session = sqltest::librarySession(db, "demo_vendedor");
-    session.exec(kAtualizaProduto, {"99001", "90001", "50", "125", "901", "2030-01-15 00:00:00"});
-    session.exec("call pkg_cota_estoque_comercial.atualiza_regiao($1::numeric, $2::numeric, $3::numeric,"
-                 " $4::numeric, $5::numeric, $6::timestamp)",
-                 {"99001", "90003", "90002", "50", "901", "2030-01-15 00:00:00"});
-    session.exec(kZeraProduto, {"99001", "90003", "10"});
+    const std::string date = "2030-01-15 00:00:00";
+    session.exec(kAtualizaProdutos, {"99001", "901", date, "{90001}", "{50}", "{125}", std::nullopt});
+    session.exec(kAtualizaPartes, {"R", "99001", "901", date, "{90003}", "{90002}", "{50}", std::nullopt});
+    session.exec(kZeraProdutos, {"99001", "{90003}", "{10}"});
     session.exec("call vorta.limpa_clausula_in(10)");
     session.exec("call pkg_cota_estoque_comercial.exclui_regiao($1::numeric)", {"99001"});
 

@@ -157,7 +157,8 @@ TEST_F(RowRights, ALoginReadsAndWritesOnlyTheQuotasOfItsCompanies) {
          "99112",
          "0"},
         {"demo_vendedor", "another company's day through the save routine",
-         "call pkg_cota_estoque_comercial.atualiza_produto(99012, 90001, 99, 0, 902, '2030-01-20')",
+         "call pkg_cota_estoque_comercial.atualiza_produtos(99012, 902, '2030-01-20', '{90001}', '{99}', "
+         "'{0}')",
          kCompanyRefused},
         // The routines read as their owner: a day taken is remembered for the transaction, and a
         // remembered day made up by the login must not let it read another company's quota
@@ -165,7 +166,9 @@ TEST_F(RowRights, ALoginReadsAndWritesOnlyTheQuotasOfItsCompanies) {
         {"demo_vendedor", "another company's day through the save routine, its day made up as taken",
          "select pkg_cota_estoque_comercial.trava_dia(99001);"
          "select set_config('vorta.dia_travado', txid_current() || '|99012', true);"
-         "call pkg_cota_estoque_comercial.atualiza_produto(99012, 90001, 99, 0, 902, '2030-01-20', 5)",
+         "call pkg_cota_estoque_comercial.atualiza_produtos(99012, 902, '2030-01-20', '{90001}', '{99}', "
+         "'{0}',"
+         " '{5}')",
          kCompanyRefused},
         {"demo_vendedor", "its company's product row",
          "update vorta_ven.disponibilidade_produto set quantidade = 99 where id_disponibilidade_produto = "
@@ -216,7 +219,9 @@ TEST_F(RowRights, RegionsAndSectorsAreWrittenOnlyWhereTheLoginSeesThem) {
          "99202",
          "42501 VORTA-20014: Sem permissão para alterar as cotas da região de venda 90002 na empresa 901."},
         {"demo_vendedor", "a region it does not see, through the breakdown routine",
-         "call pkg_cota_estoque_comercial.atualiza_regiao(99001, 90002, 90002, 9, 901, '2030-01-15')",
+         "call pkg_cota_estoque_comercial.atualiza_partes('R', 99001, 901, '2030-01-15', '{90002}', "
+         "'{90002}', "
+         "'{9}')",
          "42501 VORTA-20014: Sem permissão para alterar as cotas da região de venda 90002 na empresa 901."},
         {"demo_vendedor", "a region of another company on its company's day",
          "insert into vorta_ven.disponibilidade_regiao (id_disponibilidade_regiao, "
@@ -251,7 +256,8 @@ TEST_F(RowRights, TheQuotasOfLockedAndCampaignDaysStayButTheirSoldUnitsFollowThe
          "99102",
          kLocked901},
         {"demo_gerente", "a quota of a day before today, through the save routine",
-         "call pkg_cota_estoque_comercial.atualiza_produto(99002, 90001, 99, 0, 901, '2020-01-15')",
+         "call pkg_cota_estoque_comercial.atualiza_produtos(99002, 901, '2020-01-15', '{90001}', '{99}', "
+         "'{0}')",
          kLocked901},
         {"demo_gerente", "a new product row on a day before today",
          "insert into vorta_ven.disponibilidade_produto (id_disponibilidade_produto, "
@@ -451,8 +457,9 @@ TEST_F(RowRights, SoldAndCampaignFiguresAreWrittenByTheRecountOnly) {
          "id_disponibilidade_produto,"
          " sequencial_regiao_venda, quantidade_inicial, vendido) values (99221, 99101, 90003, 0, 40)",
          kSoldByServer},
-        {"demo_vendedor", "a product row with sold units through a routine's helper",
-         "select pkg_cota_estoque_comercial.produto_do_dia(99001, 90002, 40)", kSoldByServer},
+        {"demo_vendedor", "sold units through a routine's helper",
+         "select pkg_disponibilidade_produto.atualiza_vendido_dia(901, '2030-01-15', 99001, '{90001}')",
+         kSoldByServer},
         {"demo_vendedor", "a new product row without sold units",
          "insert into vorta_ven.disponibilidade_produto (id_disponibilidade_produto, "
          "id_disponibilidade_venda,"
@@ -472,7 +479,9 @@ TEST_F(RowRights, SoldAndCampaignFiguresAreWrittenByTheRecountOnly) {
          " where id_disponibilidade_produto = 99101 and sequencial_setor_venda = 9002 and vendido = 7",
          "1"},
         {"demo_vendedor", "a region quota through the breakdown routine, its sold units counted",
-         "call pkg_cota_estoque_comercial.atualiza_regiao(99001, 90001, 90001, 9, 901, '2030-01-15');"
+         "call pkg_cota_estoque_comercial.atualiza_partes('R', 99001, 901, '2030-01-15', '{90001}', "
+         "'{90001}', "
+         "'{9}');"
          "select * from vorta_ven.disponibilidade_regiao where id_disponibilidade_regiao = 99201 and vendido "
          "= 10",
          "1"},

@@ -72,14 +72,17 @@ TEST_F(ServerTimeZone, ADaysLockFollowsTheServersDateWhateverTheSessionsZone) {
          " where id_disponibilidade_produto = 99101",
          locked},
         {"yesterday's quota through the save routine",
-         "call pkg_cota_estoque_comercial.atualiza_produto(99001, 90001, 99, 0, 901, current_date - 1)",
+         "call pkg_cota_estoque_comercial.atualiza_produtos(99001, 901, current_date - 1, '{90001}', '{99}', "
+         "'{0}')",
          locked},
         {"today's quota",
          "update vorta_ven.disponibilidade_produto set quantidade = 99"
          " where id_disponibilidade_produto = 99102",
          "1"},
         {"today's quota through the save routine",
-         "call pkg_cota_estoque_comercial.atualiza_produto(99002, 90001, 99, 0, 901, '" + today + "')", ""},
+         "call pkg_cota_estoque_comercial.atualiza_produtos(99002, 901, '" + today +
+             "', '{90001}', '{99}', '{0}')",
+         ""},
         {"a new day dated today",
          "insert into vorta_ven.disponibilidade_venda"
          " (id_disponibilidade_venda, codigo_empresa, data) values (99003, 901, '" +
