@@ -297,4 +297,20 @@ void EngineDay::save() {
     session_->quota.saveQuotas(dynamicFiltersOff);
 }
 
+namespace {
+
+const char* const kQuotaTables = "vorta_ven.disponibilidade_venda, vorta_ven.disponibilidade_produto,"
+                                 " vorta_ven.disponibilidade_regiao, vorta_ven.disponibilidade_setor";
+
+} // namespace
+
+LentPlainWrites::LentPlainWrites(PGconn* superuser) : superuser_(superuser) {
+    runOrDie(superuser_, std::string("grant insert, update, delete on ") + kQuotaTables + " to vorta_user");
+}
+
+LentPlainWrites::~LentPlainWrites() {
+    runOrDie(superuser_,
+             std::string("revoke insert, update, delete on ") + kQuotaTables + " from vorta_user");
+}
+
 } // namespace bench

@@ -110,4 +110,18 @@ private:
     std::unique_ptr<Session> session_;
 };
 
+// Lends the library's role plain writes on the quota tables of the benchmark's database while
+// it lives (given the superuser's connection): logins write quotas through the routines only,
+// but the set-based floors and the write_overhead statements write plainly as the login.
+class LentPlainWrites {
+public:
+    explicit LentPlainWrites(PGconn* superuser);
+    ~LentPlainWrites();
+    LentPlainWrites(const LentPlainWrites&) = delete;
+    LentPlainWrites& operator=(const LentPlainWrites&) = delete;
+
+private:
+    PGconn* superuser_;
+};
+
 } // namespace bench

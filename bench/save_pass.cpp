@@ -93,7 +93,12 @@ int main(int argc, char** argv) {
         if (connection.inTransaction())
             connection.rollback();
     }
-    const double floorSeconds = bench::medianSeconds(3, [&] { writeSetBased(host.get(), day, written); });
+    const std::unique_ptr<PGconn, decltype(&PQfinish)> admin(bench::connectOrDie(), &PQfinish);
+    double floorSeconds = 0;
+    {
+        const bench::LentPlainWrites lent(admin.get());
+        floorSeconds = bench::medianSeconds(3, [&] { writeSetBased(host.get(), day, written); });
+    }
     connection.close();
     bench::printFigure("save_pass_rows", rows, "rows");
     bench::printFigure("save_pass", passSeconds, "s");

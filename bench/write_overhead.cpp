@@ -14,29 +14,6 @@ namespace {
 
 using Connection = std::unique_ptr<PGconn, decltype(&PQfinish)>;
 
-const char* const kQuotaTables = "vorta_ven.disponibilidade_venda, vorta_ven.disponibilidade_produto,"
-                                 " vorta_ven.disponibilidade_regiao, vorta_ven.disponibilidade_setor";
-
-void runOrDie(PGconn* connection, const std::string& statement) {
-    const std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(connection, statement.c_str()),
-                                                               &PQclear);
-    const ExecStatusType status = PQresultStatus(result.get());
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        bench::die("statement failed: " + statement + "\n" + PQerrorMessage(connection));
-}
-
-struct LentPlainWrites {
-    explicit LentPlainWrites(PGconn* connection) : admin(connection) {
-        runOrDie(admin, std::string("grant insert, update, delete on ") + kQuotaTables + " to vorta_user");
-    }
-    ~LentPlainWrites() {
-        runOrDie(admin, std::string("revoke insert, update, delete on ") + kQuotaTables + " from vorta_user");
-    }
-    LentPlainWrites(const LentPlainWrites&) = delete;
-    LentPlainWrites& operator=(const LentPlainWrites&) = delete;
-    PGconn* admin;
-};
-
 } // namespace
 
 int main() {
@@ -46,7 +23,7 @@ int main() {
     const int rows = arrays.rows;
     const bench::BareWrites bare = bench::bareProductWrites(rows);
 
-    const LentPlainWrites lent(admin.get());
+    const bench::LentPlainWrites lent(admin.get());
     const Connection manager(bench::connectAsManager(), &PQfinish);
     const std::string newDay = [&] {
         const std::unique_ptr<PGresult, decltype(&PQclear)> result(
