@@ -307,23 +307,24 @@ bool GridEditing::apply(const EditStep& step, bool back, EditStep& changed) {
 }
 
 bool GridEditing::undo() {
-    const EditStep* step = history_.nextUndo();
-    if (!step || !model())
-        return false;
-    EditStep changed;
-    if (apply(*step, true, changed))
-        history_.undone();
-    showApplied(changed);
-    return true;
+    return takeStep(true);
 }
 
 bool GridEditing::redo() {
-    const EditStep* step = history_.nextRedo();
+    return takeStep(false);
+}
+
+bool GridEditing::takeStep(bool back) {
+    const EditStep* step = back ? history_.nextUndo() : history_.nextRedo();
     if (!step || !model())
         return false;
     EditStep changed;
-    if (apply(*step, false, changed))
-        history_.redone();
+    if (apply(*step, back, changed)) {
+        if (back)
+            history_.undone();
+        else
+            history_.redone();
+    }
     showApplied(changed);
     return true;
 }

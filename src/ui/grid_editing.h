@@ -110,6 +110,8 @@ private:
     bool write(const std::vector<CellWrite>& writes, EditStep& changed);
     // Stores each cell's value before (back) or after a step.
     bool apply(const EditStep& step, bool back, EditStep& changed);
+    // Takes back (undo) or brings again (redo) the next step of the history.
+    bool takeStep(bool back);
     // The cells a step set selected, the first one current; the screen is told about them.
     void showApplied(const EditStep& step);
     void tell(const std::vector<RefusedCell>& refused) const;

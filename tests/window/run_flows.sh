@@ -18,7 +18,7 @@ source "$here/lib.sh"
 
 all_flows=(save-open-editor close-question new-day minimise import-products import-regions-no
   line-filter-locked another-user copy-day live-warning split-regions drill-down chart
-  region-import-save sector-import-no-weight split-save two-logins-region keypad-entry paste-block)
+  region-import-save sector-import-no-weight split-save two-logins-region keypad-entry paste-block calendar-sort)
 
 usage() {
   echo "usage: tests/window/run_flows.sh [--list] [FLOW...]" >&2
@@ -1263,6 +1263,38 @@ flow_paste_block() {
   check "quota of product $second, whose cell was not a number" "$before" "$(quota "$day" "$second")"
   check "quota of product $third, pasted" 56 "$(quota "$day" "$third")"
   check "quota of product $fifth, typed and taken back" "$stored_fifth" "$(quota "$day" "$fifth")"
+  quit_host
+}
+
+# Clicks on a column title of the calendar (the weekday) order its days by it on the server;
+# the row shown first is the day that opens and takes the typed quota.
+flow_calendar_sort() {
+  begin 1 || return
+  local first product expected
+  click "$cal" "$calendar_row_x" $((calendar_row1_y - row_height))
+  settle "$db"
+  click "$cal" "$calendar_row_x" $((calendar_row1_y - row_height))
+  settle "$db"
+  shot "$flow-sorted"
+  product=$(product_at 1)
+  open_row 1 || return
+  type_quota 1 4321 Return
+  keys "$det" alt+g
+  settle "$db"
+  leave_after_save
+  first=$(q "$db" "select (dv.data - current_date) from vorta_ven.disponibilidade_produto dp
+                    join vorta_ven.disponibilidade_venda dv using (id_disponibilidade_venda)
+                    join vorta_ven.produto pr on pr.sequencial_produto = dp.sequencial_produto
+                   where pr.codigo_produto = '$product' and dp.quantidade = 4321")
+  # The calendar's week as listed (from today), ordered by the weekday's name as the server
+  # orders the column; the first of the ordinary days takes the quota.
+  expected=$(q "$db" "select dv.data - current_date from vorta_ven.disponibilidade_venda dv
+                       where dv.codigo_empresa = 1 and dv.id_campanha_fifo is null
+                         and dv.data between current_date and current_date + 6
+                       order by (array['Domingo', 'Segunda-Feira', 'Terça-Feira', 'Quarta-Feira',
+                                       'Quinta-Feira', 'Sexta-Feira', 'Sábado'])[extract(dow from dv.data) + 1]
+                       limit 1")
+  check "the day the first sorted row opened (days from today)" "$expected" "$first"
   quit_host
 }
 
