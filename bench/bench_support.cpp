@@ -3,8 +3,8 @@
 #include "db/after_connect.h"
 #include "db/connection.h"
 #include "db/query.h"
-#include "quota/quota_day.h"
-#include "quota/quota_statements.h"
+#include "engine/quota_day.h"
+#include "engine/quota_statements.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -5,8 +5,8 @@
 // psql in the same run, with the same values, every row read.
 #include "bench_support.h"
 #include "db/connection.h"
-#include "quota/quota_statements.h"
-#include "quota/tf_cota_estoque_comercial_pedidos.h"
+#include "engine/quota_statements.h"
+#include "screens/tf_cota_estoque_comercial_pedidos.h"
 
 #include <QApplication>
 #include <QDate>

@@ -14,9 +14,9 @@
 #include "bench_support.h"
 #include "db/connection.h"
 #include "db/query.h"
-#include "quota/quota_day.h"
-#include "quota/quota_statements.h"
-#include "quota/quota_workbook.h"
+#include "engine/quota_day.h"
+#include "engine/quota_statements.h"
+#include "engine/quota_workbook.h"
 #include "spreadsheet/workbook.h"
 
 #include <QCoreApplication>

@@ -5,9 +5,9 @@
 // server's bare update of as many rows (triggers off).
 #include "bench_support.h"
 #include "db/connection.h"
-#include "quota/quota_day_window.h"
-#include "quota/tf_cota_estoque_comercial.h"
-#include "quota/tf_cota_estoque_comercial_detalhe.h"
+#include "screens/quota_day_window.h"
+#include "screens/tf_cota_estoque_comercial.h"
+#include "screens/tf_cota_estoque_comercial_detalhe.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

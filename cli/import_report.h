@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quota/quota_import_check.h"
+#include "engine/quota_import_check.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/query.h"
-#include "quota/quota_day.h"
+#include "engine/quota_day.h"
 
 #include <QDate>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quota/quota_day_hooks.h"
+#include "engine/quota_day_hooks.h"
 
 #include <QString>
 

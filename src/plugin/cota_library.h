@@ -6,7 +6,7 @@
 #include "lookup/tf_pesquisa_global2.h"
 #include "lookup/tf_pesquisa_global5.h"
 #include "lookup/tf_pesquisa_global5_report.h"
-#include "quota/tf_cota_estoque_comercial.h"
+#include "screens/tf_cota_estoque_comercial.h"
 
 #include <QDateTime>
 #include <QPointer>

@@ -4,7 +4,7 @@
 #include "framework/tf_single_form5.h"
 #include "gui_support.h"
 #include "plugin/cota_library.h"
-#include "quota/quota_statements.h"
+#include "engine/quota_statements.h"
 #include "test_database.h"
 #include "ui/prompts.h"
 

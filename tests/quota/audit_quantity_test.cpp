@@ -2,7 +2,7 @@
 // statement runs it.
 #include "db/connection.h"
 #include "db/query.h"
-#include "quota/quota_history_statements.h"
+#include "engine/quota_history_statements.h"
 #include "test_database.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "db/connection.h"
 #include "gui_support.h"
 #include "plugin/cota_library.h"
-#include "quota/tf_cota_estoque_comercial.h"
-#include "quota/tf_cota_estoque_comercial_detalhe.h"
+#include "screens/tf_cota_estoque_comercial.h"
+#include "screens/tf_cota_estoque_comercial_detalhe.h"
 #include "test_database.h"
 #include "ui/error_guard.h"
 

@@ -4,10 +4,10 @@
 #include "db/query.h"
 #include "detail_session.h"
 #include "gui_support.h"
-#include "quota/quota_day.h"
-#include "quota/quota_statements.h"
-#include "quota/tf_cota_estoque_comercial.h"
-#include "quota/tf_grafico_cota_comercial.h"
+#include "engine/quota_day.h"
+#include "engine/quota_statements.h"
+#include "screens/tf_cota_estoque_comercial.h"
+#include "screens/tf_grafico_cota_comercial.h"
 #include "ui/language.h"
 
 #include <QBarCategoryAxis>

@@ -3,9 +3,9 @@
 // reserved is flagged while it is typed.
 #include "detail_session.h"
 #include "gui_support.h"
-#include "quota/tf_cota_estoque_comercial_copia_dia.h"
-#include "quota/tf_cota_estoque_comercial_previa_plano.h"
-#include "quota/tf_cota_estoque_comercial_rateio.h"
+#include "screens/tf_cota_estoque_comercial_copia_dia.h"
+#include "screens/tf_cota_estoque_comercial_previa_plano.h"
+#include "screens/tf_cota_estoque_comercial_rateio.h"
 #include "ui/language.h"
 
 #include <QLineEdit>

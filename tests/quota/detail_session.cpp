@@ -1,7 +1,7 @@
 #include "detail_session.h"
 
-#include "quota/quota_day_window.h"
-#include "quota/tf_cota_estoque_comercial.h"
+#include "screens/quota_day_window.h"
+#include "screens/tf_cota_estoque_comercial.h"
 
 #include <gtest/gtest.h>
 

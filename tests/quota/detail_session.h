@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/connection.h"
-#include "quota/tf_cota_estoque_comercial_detalhe.h"
+#include "screens/tf_cota_estoque_comercial_detalhe.h"
 #include "test_database.h"
 
 #include <QString>

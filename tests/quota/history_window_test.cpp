@@ -1,6 +1,6 @@
 // The change history of a quota day, written by real changes made on the detail screen.
 #include "db/display_format.h"
-#include "quota/tf_historico_alteracao_cota_comercial.h"
+#include "screens/tf_historico_alteracao_cota_comercial.h"
 #include "quota_day_session.h"
 
 #include <QHeaderView>

@@ -4,8 +4,8 @@
 // login, against the demo database of the test run's server.
 #include "db/connection.h"
 #include "db/query.h"
-#include "quota/quota_day.h"
-#include "quota/quota_statements.h"
+#include "engine/quota_day.h"
+#include "engine/quota_statements.h"
 #include "test_database.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "import_workbooks.h"
-#include "quota/quota_day.h"
-#include "quota/quota_statements.h"
+#include "engine/quota_day.h"
+#include "engine/quota_statements.h"
 #include "test_database.h"
 
 #include <functional>

@@ -2,9 +2,9 @@
 
 #include "db/connection.h"
 #include "gui_support.h"
-#include "quota/quota_day_window.h"
-#include "quota/tf_cota_estoque_comercial.h"
-#include "quota/tf_cota_estoque_comercial_detalhe.h"
+#include "screens/quota_day_window.h"
+#include "screens/tf_cota_estoque_comercial.h"
+#include "screens/tf_cota_estoque_comercial_detalhe.h"
 #include "test_database.h"
 
 #include <QString>

@@ -3,8 +3,8 @@
 // save is written whole or not at all.
 #include "db/connection.h"
 #include "db/query.h"
-#include "quota/quota_day.h"
-#include "quota/quota_statements.h"
+#include "engine/quota_day.h"
+#include "engine/quota_statements.h"
 #include "test_database.h"
 
 #include <algorithm>

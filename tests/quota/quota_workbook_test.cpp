@@ -1,5 +1,5 @@
 #include "import_workbooks.h"
-#include "quota/quota_workbook.h"
+#include "engine/quota_workbook.h"
 #include "spreadsheet/workbook.h"
 #include "spreadsheet/workbook_error.h"
 

@@ -3,7 +3,7 @@
 // a new day, minimise and restore, the line filter of a locked day.
 #include "detail_session.h"
 #include "gui_support.h"
-#include "quota/tf_cota_estoque_comercial.h"
+#include "screens/tf_cota_estoque_comercial.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>
