@@ -4,7 +4,7 @@
 #include "database_error.h"
 #include "dataset.h"
 #include "libpq_calls.h"
-#include "savepoint_rounds.h"
+#include "savepoint_statement.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -147,42 +147,14 @@ PgResultPtr Connection::executeDirect(PGconn* connection, const QByteArray& stat
     return result;
 }
 
-StatementsOutcome Connection::executeInOrder(std::span<const Statement> statements) {
-    PGconn* connection = handle();
-    if (PQpipelineStatus(connection) != PQ_PIPELINE_OFF)
-        throw UsageError("A conexão aguarda as respostas de um lote de comandos");
-    StatementsOutcome outcome;
-    if (PQtransactionStatus(connection) == PQTRANS_INTRANS) {
-        runUnderSavepoints(connection, statements, outcome, preparedNames_);
-        return outcome;
-    }
-    for (const Statement& statement : statements) {
-        try {
-            outcome.lastResult = executeDirect(connection, statement.text, statement.params);
-        } catch (const DatabaseError& error) {
-            outcome.failure = error;
-            break;
-        }
-        ++outcome.completed;
-    }
-    return outcome;
-}
-
-std::unique_ptr<SavepointRound> Connection::startRound(std::span<const Statement> statements) {
-    PGconn* connection = handle();
-    if (PQpipelineStatus(connection) != PQ_PIPELINE_OFF)
-        throw UsageError("A conexão aguarda as respostas de um lote de comandos");
-    if (PQtransactionStatus(connection) != PQTRANS_INTRANS)
-        return nullptr;
-    return std::make_unique<SavepointRound>(connection, statements, preparedNames_);
-}
-
 SharedPgResult Connection::execute(const QByteArray& statement, const std::vector<ParamValue>& params) {
-    const Statement single{statement, params};
-    StatementsOutcome outcome = executeInOrder(std::span(&single, 1));
-    if (outcome.failure)
-        throw *outcome.failure;
-    return SharedPgResult(outcome.lastResult.release(), PQclear);
+    PGconn* connection = handle();
+    if (PQpipelineStatus(connection) != PQ_PIPELINE_OFF)
+        throw UsageError("A conexão aguarda as respostas de um lote de comandos");
+    PgResultPtr result = PQtransactionStatus(connection) == PQTRANS_INTRANS
+                             ? executeUnderSavepoint(connection, {statement, params})
+                             : executeDirect(connection, statement, params);
+    return SharedPgResult(result.release(), PQclear);
 }
 
 } // namespace db
