@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database_error.h"
+#include "notifications.h"
 #include "pg_result.h"
 #include "value.h"
 
@@ -85,6 +86,9 @@ public:
     // null, nothing sent.
     std::unique_ptr<SavepointRound> startRound(std::span<const Statement> statements);
 
+    // The notifications of the session, made when first asked for (see Listener).
+    NotificationHub& notifications();
+
     // Queries tell the connection while they are open, so closing it closes them.
     void attachDataset(Dataset* dataset);
     void detachDataset(Dataset* dataset);
@@ -100,6 +104,7 @@ private:
     QStringList params_;
     std::vector<Dataset*> openDatasets_;
     unsigned long preparedNames_ = 0;
+    std::unique_ptr<NotificationHub> notifications_;
 };
 
 } // namespace db

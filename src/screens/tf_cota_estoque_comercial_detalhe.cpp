@@ -3,9 +3,9 @@
 #include "data/common_routines.h"
 #include "db/connection.h"
 #include "db/display_format.h"
-#include "screens/quota_formats.h"
 #include "engine/quota_lists.h"
 #include "engine/quota_statements.h"
+#include "screens/quota_formats.h"
 #include "screens/tf_cota_estoque_comercial.h"
 #include "screens/tf_cota_estoque_comercial_conflitos.h"
 #include "screens/tf_cota_estoque_comercial_planilha_itens.h"
@@ -259,6 +259,10 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
                     ui::guarded([&] { avisaCotaDigitada(*grid, partRow, position, column, text); });
                 });
         connect(grid, &ui::DataGrid::cellEditorClosed, lblAvisoCota, &QLabel::hide);
+        connect(
+            grid, &ui::DataGrid::cellEditorClosed, this,
+            [this] { ui::guarded([this] { gravacoesDeOutros_ ? gravacoesDeOutros_->resume() : void(); }); },
+            Qt::QueuedConnection);
     }
     connect(ckbFiltrarLinha, &QCheckBox::toggled, this, ui::guard([this] { ckbFiltrarLinhaClick(); }));
     connect(ckbFiltrosDinamicos, &QCheckBox::toggled, this,
@@ -470,6 +474,22 @@ void TF_CotaEstoqueComercialDetalhe::FormShow() {
     linhaSelecionada = 0;
 
     const DayState state = day_.open();
+    gravacoesDeOutros_.emplace(
+        connection_, day_.dayId(),
+        [this] {
+            const auto typing = [](ui::DataGrid* grid) {
+                return grid->view()->indexWidget(grid->view()->currentIndex()) != nullptr;
+            };
+            return busy_ || day_.loading() || typing(grdProdutos) || typing(grdRegiaoVenda) ||
+                   typing(grdSetorVenda);
+        },
+        [this](const quota::SaveByOther& save) {
+            ui::guarded([&] {
+                day_.takeOthersSave();
+                lblAvisoCota->setText(quota::saveText(save));
+                lblAvisoCota->setVisible(!lblAvisoCota->text().isEmpty());
+            });
+        });
     B_Grava->setEnabled(state != DayState::Locked);
     btnImportar->setEnabled(state != DayState::Locked);
     btnCopiarDia->setEnabled(state == DayState::Open && !NO_Update);

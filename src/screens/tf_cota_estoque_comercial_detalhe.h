@@ -1,10 +1,11 @@
 #pragma once
 
-#include "framework/tdb_edit.h"
-#include "framework/tf_detail_grid5.h"
 #include "engine/quota_day.h"
 #include "engine/quota_drill_down.h"
+#include "engine/quota_saves_watch.h"
 #include "engine/quota_typing.h"
+#include "framework/tdb_edit.h"
+#include "framework/tf_detail_grid5.h"
 #include "ui/data_grid.h"
 #include "ui/wait_cursor.h"
 
@@ -193,6 +194,8 @@ private:
     quota::QuotaDay day_;
     PanelProgress progress_;
     bool busy_ = false;
+    // Saves of the day by other sessions, taken when no command runs and no cell is typed.
+    std::optional<quota::DaySavesWatch> gravacoesDeOutros_;
     // The zero-quota warning waits for the cell's commit to end; a paste or a fill that zeroes
     // many rows shows it once.
     bool avisoZeroAgendado_ = false;

@@ -70,8 +70,12 @@ void TF_CotaEstoqueComercialDetalhe::runCommand(const std::function<void()>& com
     if (busy_)
         return;
     busy_ = true;
-    const auto done = qScopeGuard([this] { busy_ = false; });
-    command();
+    {
+        const auto done = qScopeGuard([this] { busy_ = false; });
+        command();
+    }
+    if (gravacoesDeOutros_)
+        gravacoesDeOutros_->resume();
 }
 
 void TF_CotaEstoqueComercialDetalhe::gravaDiaEmEdicao() {
