@@ -37,19 +37,20 @@ QByteArray command(PGconn* handle, const char* verb, const QByteArray& channel) 
 NotificationHub::NotificationHub(Connection& connection)
     : connection_(connection), context_(std::make_unique<QObject>()) {
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
-        aboutToBlock_ = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, context_.get(), [this] {
-            // Cheap checks only: the work itself runs from the event loop, never inside the
-            // dispatcher's own step.
-            if (scheduled_ || delivering_ || !idle())
-                return;
-            takeCollected();
-            const bool channelsDiffer =
-                !std::equal(listeners_.begin(), listeners_.end(), listened_.begin(), listened_.end(),
-                            [](const auto& wanted, const QByteArray& listened) { return wanted.first == listened; });
-            const bool socketMoved = !socket_ || socket_->socket() != PQsocket(connection_.handle());
-            if (!waiting_.empty() || channelsDiffer || (!listeners_.empty() && socketMoved))
-                scheduleSettle();
-        });
+        aboutToBlock_ =
+            QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, context_.get(), [this] {
+                // Cheap checks only: the work itself runs from the event loop, never inside the
+                // dispatcher's own step.
+                if (scheduled_ || delivering_ || !idle())
+                    return;
+                takeCollected();
+                const bool channelsDiffer = !std::equal(
+                    listeners_.begin(), listeners_.end(), listened_.begin(), listened_.end(),
+                    [](const auto& wanted, const QByteArray& listened) { return wanted.first == listened; });
+                const bool socketMoved = !socket_ || socket_->socket() != PQsocket(connection_.handle());
+                if (!waiting_.empty() || channelsDiffer || (!listeners_.empty() && socketMoved))
+                    scheduleSettle();
+            });
 }
 
 NotificationHub::~NotificationHub() {

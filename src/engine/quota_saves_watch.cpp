@@ -64,7 +64,8 @@ QString saveText(const SaveByOther& save) {
 DaySavesWatch::DaySavesWatch(db::Connection& connection, double dayId, std::function<bool()> busy,
                              Handler handler)
     : dayId_(dayId), busy_(std::move(busy)), handler_(std::move(handler)),
-      listener_(connection, kSavesChannel, [this](std::span<const db::Notification> batch) { take(batch); }) {}
+      listener_(connection, kSavesChannel, [this](std::span<const db::Notification> batch) { take(batch); }) {
+}
 
 void DaySavesWatch::take(std::span<const db::Notification> notifications) {
     std::vector<SaveByOther> saves = savesOfDay(notifications, dayId_);

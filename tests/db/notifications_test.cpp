@@ -52,7 +52,8 @@ protected:
     }
     std::vector<std::string> channels() {
         db::Query listened(connection);
-        listened.setSql(QStringLiteral("select string_agg(c, ',' order by c) from pg_listening_channels() c"));
+        listened.setSql(
+            QStringLiteral("select string_agg(c, ',' order by c) from pg_listening_channels() c"));
         listened.open();
         return {listened.field(0).asString().toStdString()};
     }

@@ -36,16 +36,18 @@ TEST(LiveSaves, AColleaguesSaveShowsInTheOpenDayWithTypedRowsKept) {
         const double other = rows.valueAt(1, key).toDouble();
         const double readTyped = rows.valueAt(0, quota).toDouble();
         ASSERT_TRUE(typeProductQuota(detail, typed, 500));
-        grid.focusCell(grid.model()->displayRow(2), grid.model()->columnOfField(QStringLiteral("QUANTIDADE")));
+        grid.focusCell(grid.model()->displayRow(2),
+                       grid.model()->columnOfField(QStringLiteral("QUANTIDADE")));
         const QModelIndex current = grid.view()->currentIndex();
 
         // The colleague saves the typed product's quota and another's over what they read.
-        colleague.exec("call pkg_cota_estoque_comercial.atualiza_produtos($1::numeric, $2::numeric, $3::timestamp,"
-                       " $4::numeric[], $5::numeric[], $6::numeric[], $7::numeric[])",
-                       {id(day), "1", admin.scalar("select current_date::timestamp"),
-                        "{" + id(typed) + "," + id(other) + "}", "{601,602}", "{0,0}",
-                        "{" + QString::number(readTyped).toStdString() + "," +
-                            QString::number(rows.valueAt(1, quota).toDouble()).toStdString() + "}"});
+        colleague.exec(
+            "call pkg_cota_estoque_comercial.atualiza_produtos($1::numeric, $2::numeric, $3::timestamp,"
+            " $4::numeric[], $5::numeric[], $6::numeric[], $7::numeric[])",
+            {id(day), "1", admin.scalar("select current_date::timestamp"),
+             "{" + id(typed) + "," + id(other) + "}", "{601,602}", "{0,0}",
+             "{" + QString::number(readTyped).toStdString() + "," +
+                 QString::number(rows.valueAt(1, quota).toDouble()).toStdString() + "}"});
 
         QTRY_COMPARE_WITH_TIMEOUT(shown(grid, 1, QStringLiteral("QUANTIDADE")), QStringLiteral("602"), 1000);
         EXPECT_TRUE(detail.lblAvisoCota->isVisible());

@@ -81,11 +81,13 @@ protected:
             read.push_back(stored(day, product));
             weights.push_back("0");
         }
-        writer.exec(kAtualizaProdutos, {day, "1", admin.scalar("select data::timestamp from vorta_ven.disponibilidade_venda"
-                                                               " where id_disponibilidade_venda = $1",
-                                                               {day}),
-                                        sqltest::list(products), sqltest::list(quantities), sqltest::list(weights),
-                                        sqltest::list(read)});
+        writer.exec(kAtualizaProdutos,
+                    {day, "1",
+                     admin.scalar("select data::timestamp from vorta_ven.disponibilidade_venda"
+                                  " where id_disponibilidade_venda = $1",
+                                  {day}),
+                     sqltest::list(products), sqltest::list(quantities), sqltest::list(weights),
+                     sqltest::list(read)});
     }
 
     TestDatabase database;
@@ -96,7 +98,9 @@ protected:
 
 TEST_F(SaveNotices, OneTransactionCountsOnAndTellsNoValue) {
     const std::string day = openDay(1);
-    const auto clock = [&] { return QString::fromStdString(admin.scalar("select to_char(vorta.agora(), 'HH24:MI')")); };
+    const auto clock = [&] {
+        return QString::fromStdString(admin.scalar("select to_char(vorta.agora(), 'HH24:MI')"));
+    };
     const QString before = clock();
     writer.exec("begin");
     save(day, {"1", "2"}, {"901", "902"});
@@ -141,14 +145,15 @@ TEST_F(SaveNotices, NothingForRollbackOrUnchangedQuotas) {
 TEST_F(SaveNotices, PartsCountWithoutTheirProductTotals) {
     writer.exec("call pkg_vorta.set_empresa(2)");
     const std::string day = openDay(2);
-    const std::string regions = admin.scalar("select '{' || string_agg(sequencial_regiao_venda::text, ',') || '}'"
-                                             "  from (select sequencial_regiao_venda from vorta_fin.regiao_venda"
-                                             "         where codigo_empresa = 2 order by 1 limit 2) r");
-    writer.exec(kAtualizaPartes,
-                {"R", day, "2", admin.scalar("select data::timestamp from vorta_ven.disponibilidade_venda"
-                                             " where id_disponibilidade_venda = $1",
-                                             {day}),
-                 "{1,1}", regions, "{41,42}", std::nullopt});
+    const std::string regions =
+        admin.scalar("select '{' || string_agg(sequencial_regiao_venda::text, ',') || '}'"
+                     "  from (select sequencial_regiao_venda from vorta_fin.regiao_venda"
+                     "         where codigo_empresa = 2 order by 1 limit 2) r");
+    writer.exec(kAtualizaPartes, {"R", day, "2",
+                                  admin.scalar("select data::timestamp from vorta_ven.disponibilidade_venda"
+                                               " where id_disponibilidade_venda = $1",
+                                               {day}),
+                                  "{1,1}", regions, "{41,42}", std::nullopt});
     const std::vector<Notice> notices = received(listener);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(counts(notices[0]), std::vector<std::string>{day + " 2 2"});
