@@ -822,7 +822,7 @@ flow_another_user() {
 # with the colleague's quota, now shown), and the quota typed before is saved as typed.
 flow_live_save() {
   begin 1 || return
-  local day first second third id
+  local day date products first second third id
   day=$(day_of 1 0)
   first=$(product_at 1)
   second=$(product_at 2)
@@ -830,12 +830,13 @@ flow_live_save() {
   open_row 1 || return
   type_quota 1 1111 Return
   shot "live-save-before"
+  date=$(q "$db" "select data from vorta_ven.disponibilidade_venda where id_disponibilidade_venda = $day")
+  products=$(q "$db" "select '{' || string_agg(sequencial_produto::text, ',' order by codigo_produto = '$third') || '}'
+                        from vorta_ven.produto where codigo_produto in ('$second', '$third')")
   "$repo/scripts/pg" psql -X -d "$db" -U demo_gerente -tAq -v ON_ERROR_STOP=1 \
     -c "set role vorta_user" -c "call pkg_vorta.set_empresa(1)" \
-    -c "call pkg_cota_estoque_comercial.atualiza_produtos($day, 1, (select data from vorta_ven.disponibilidade_venda
-                                                                   where id_disponibilidade_venda = $day),
-          array(select sequencial_produto from vorta_ven.produto where codigo_produto in ('$second', '$third')
-                 order by codigo_produto = '$third'), '{2222,3333}', '{0,0}')" >/dev/null ||
+    -c "call pkg_cota_estoque_comercial.atualiza_produtos($day, 1, '$date', '$products', '{2222,3333}', '{0,0}')" \
+    >/dev/null ||
     { fail "the colleague's save failed"; return; }
   sleep 1
   settle "$db"
