@@ -4,6 +4,7 @@
 #include "database_error.h"
 #include "dataset.h"
 #include "libpq_calls.h"
+#include "notifications.h"
 #include "savepoint_statement.h"
 
 #include <QRegularExpression>
@@ -94,10 +95,18 @@ void Connection::close() {
     const std::vector<Dataset*> open = openDatasets_;
     for (Dataset* dataset : open)
         dataset->close();
+    if (notifications_)
+        notifications_->release();
     if (state_ == State::OwnConnection)
         PQfinish(handle_);
     handle_ = nullptr;
     state_ = State::Unconnected;
+}
+
+NotificationHub& Connection::notifications() {
+    if (!notifications_)
+        notifications_ = std::make_unique<NotificationHub>(*this);
+    return *notifications_;
 }
 
 void Connection::adopt(PGconn* handle) {

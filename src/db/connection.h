@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database_error.h"
+#include "notifications.h"
 #include "pg_result.h"
 #include "value.h"
 
@@ -69,6 +70,9 @@ public:
     // server's message when it fails.
     SharedPgResult execute(const QByteArray& statement, const std::vector<ParamValue>& params);
 
+    // The notifications of the session, made when first asked for (see Listener).
+    NotificationHub& notifications();
+
     // Queries tell the connection while they are open, so closing it closes them.
     void attachDataset(Dataset* dataset);
     void detachDataset(Dataset* dataset);
@@ -84,6 +88,7 @@ private:
     QStringList params_;
     std::vector<Dataset*> openDatasets_;
     unsigned long preparedNames_ = 0;
+    std::unique_ptr<NotificationHub> notifications_;
 };
 
 } // namespace db

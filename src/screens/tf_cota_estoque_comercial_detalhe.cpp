@@ -263,6 +263,12 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
         });
     });
     cmbLinhaProduto->installEventFilter(this);
+    // A colleague's save waits while a cell is typed, and is taken once the editor closes.
+    for (ui::DataGrid* grid : {grdProdutos, grdRegiaoVenda, grdSetorVenda})
+        connect(
+            grid, &ui::DataGrid::cellEditorClosed, this,
+            [this] { ui::guarded([this] { gravacoesDeOutros_ ? gravacoesDeOutros_->resume() : void(); }); },
+            Qt::QueuedConnection);
     connect(ckbFiltrarLinha, &QCheckBox::toggled, this, ui::guard([this] { ckbFiltrarLinhaClick(); }));
     connect(ckbFiltrosDinamicos, &QCheckBox::toggled, this,
             ui::guard([this] { ckbFiltrosDinamicosClick(); }));
@@ -473,6 +479,22 @@ void TF_CotaEstoqueComercialDetalhe::FormShow() {
     linhaSelecionada = 0;
 
     const DayState state = day_.open();
+    gravacoesDeOutros_.emplace(
+        connection_, day_.dayId(),
+        [this] {
+            const auto typing = [](ui::DataGrid* grid) {
+                return grid->view()->indexWidget(grid->view()->currentIndex()) != nullptr;
+            };
+            return busy_ || day_.loading() || typing(grdProdutos) || typing(grdRegiaoVenda) ||
+                   typing(grdSetorVenda);
+        },
+        [this](const quota::SaveByOther& save) {
+            ui::guarded([&] {
+                day_.takeOthersSave();
+                lblAvisoCota->setText(quota::saveText(save));
+                lblAvisoCota->setVisible(!lblAvisoCota->text().isEmpty());
+            });
+        });
     B_Grava->setEnabled(state != DayState::Locked);
     btnImportar->setEnabled(state != DayState::Locked);
     btnCopiarDia->setEnabled(state == DayState::Open && !NO_Update);
@@ -596,8 +618,12 @@ void TF_CotaEstoqueComercialDetalhe::runCommand(const std::function<void()>& com
     if (busy_)
         return;
     busy_ = true;
-    const auto done = qScopeGuard([this] { busy_ = false; });
-    command();
+    {
+        const auto done = qScopeGuard([this] { busy_ = false; });
+        command();
+    }
+    if (gravacoesDeOutros_)
+        gravacoesDeOutros_->resume();
 }
 
 void TF_CotaEstoqueComercialDetalhe::gravaDiaEmEdicao() {

@@ -2,6 +2,7 @@
 
 #include "engine/quota_day.h"
 #include "engine/quota_drill_down.h"
+#include "engine/quota_saves_watch.h"
 #include "engine/quota_typing.h"
 #include "framework/tdb_edit.h"
 #include "framework/tf_detail_grid5.h"
@@ -162,6 +163,8 @@ private:
     DayGridEditing editing_;
     TypedQuotas typed_;
     bool busy_ = false;
+    // Saves of the day by other sessions, taken when no command runs and no cell is typed.
+    std::optional<quota::DaySavesWatch> gravacoesDeOutros_;
     // The zero-quota warning waits for the cell's commit to end; a paste or a fill that zeroes
     // many rows shows it once.
     bool avisoZeroAgendado_ = false;

@@ -801,6 +801,10 @@
         <source>%1 cotas abaixo do vendido. A primeira: %2</source>
         <translation>%1 quotas below what is sold. The first: %2</translation>
     </message>
+    <message>
+        <source>%1 gravou %2 cotas deste dia às %3</source>
+        <translation>%1 saved %2 quotas of this day at %3</translation>
+    </message>
 </context>
 <context>
     <name>ProgressPanel</name>

@@ -801,6 +801,10 @@
         <source>%1 cotas abaixo do vendido. A primeira: %2</source>
         <translation>%1 cuotas por debajo de lo vendido. La primera: %2</translation>
     </message>
+    <message>
+        <source>%1 gravou %2 cotas deste dia às %3</source>
+        <translation>%1 grabó %2 cuotas de este día a las %3</translation>
+    </message>
 </context>
 <context>
     <name>ProgressPanel</name>
