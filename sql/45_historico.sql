@@ -28,7 +28,9 @@ create table vorta.parametro_log (
     usuario          text not null,
     valor_anterior   text,            -- null when the row was inserted
     valor_atual      text,
-    codigo_empresa   numeric          -- the company of the row's quota day
+    codigo_empresa   numeric,         -- the company of the row's quota day
+    id_operacao      numeric          -- the operation that wrote it (44_operacoes.sql)
+        constraint fk_parametro_log_operacao references vorta.operacao
 );
 -- The history joins the log to quota rows by number: chave_tabela::numeric = the row's id.
 create index parametro_log_chave on vorta.parametro_log (nome_tabela, (chave_tabela::numeric));
@@ -45,9 +47,13 @@ create table quorvel$aud.log_auditoria (
     operacao         char(1) not null
         constraint ck_log_auditoria_operacao check (operacao in ('I', 'A', 'E')), -- insert, change, delete
     valores1         text not null,
-    codigo_empresa   numeric          -- the company of the row's quota day
+    codigo_empresa   numeric,         -- the company of the row's quota day
+    id_operacao      numeric          -- the operation that wrote it (44_operacoes.sql)
+        constraint fk_log_auditoria_operacao references vorta.operacao
 );
 create index log_auditoria_chave on quorvel$aud.log_auditoria (dono, tabela, chave);
+create index parametro_log_operacao on vorta.parametro_log (id_operacao);
+create index log_auditoria_operacao on quorvel$aud.log_auditoria (id_operacao);
 
 alter table vorta.parametro_log enable row level security;
 create policy leitura on vorta.parametro_log for select
@@ -116,6 +122,28 @@ create function vorta.valores_auditoria_produto(
 --
 -- The company is that of the row's quota day. A row deleted with its day finds the day gone
 -- (the delete cascades from it) and keeps the company its earlier history recorded.
+--
+-- Every row logged names the operation of the transaction (vorta.operacao_corrente, created
+-- with the company of the statement's first row when the transaction has none), and the
+-- quota and weight changes go to the operation's record (vorta.operacao_cota) as well.
+create function vorta.empresa_produto_excluido(p_id_disponibilidade_venda numeric,
+                                               p_id_disponibilidade_produto numeric) returns numeric
+    language sql stable
+    set search_path = pg_catalog, pg_temp
+begin atomic
+    select coalesce((select dv.codigo_empresa
+                       from vorta_ven.disponibilidade_venda dv
+                      where dv.id_disponibilidade_venda = p_id_disponibilidade_venda),
+                    (select la.codigo_empresa
+                       from quorvel$aud.log_auditoria la
+                      where la.dono = 'VORTA_VEN'
+                        and la.tabela = 'DISPONIBILIDADE_PRODUTO'
+                        and la.chave = p_id_disponibilidade_produto
+                        and la.codigo_empresa is not null
+                      order by la.id_log_auditoria desc
+                      limit 1));
+end;
+
 create function vorta.historico_disponibilidade_produto() returns trigger
     language plpgsql security definer
     set search_path = pg_catalog, pg_temp
@@ -123,9 +151,15 @@ create function vorta.historico_disponibilidade_produto() returns trigger
     set work_mem = '64MB'
 as $$
 declare
-    v_agora timestamp := date_trunc('second', vorta.agora());
+    v_agora    timestamp := date_trunc('second', vorta.agora());
+    v_passo    bigint := nextval('vorta.sq_operacao_passo');
+    v_operacao numeric;
 begin
     if tg_op = 'INSERT' then
+        v_operacao := vorta.operacao_corrente((select dv.codigo_empresa
+                                                 from (select n.id_disponibilidade_venda from novas n limit 1) n
+                                                 join vorta_ven.disponibilidade_venda dv
+                                                   on dv.id_disponibilidade_venda = n.id_disponibilidade_venda));
         with escritas as (
             select row_number() over () ordem,
                    (select dv.codigo_empresa
@@ -136,16 +170,30 @@ begin
         parametros as (
             insert into vorta.parametro_log
                 (nome_tabela, chave_tabela, data_alteracao, nome_campo, usuario, valor_anterior, valor_atual,
-                 codigo_empresa)
+                 codigo_empresa, id_operacao)
             select 'VORTA_VEN.DISPONIBILIDADE_PRODUTO', trim_scale(e.id_disponibilidade_produto)::text, v_agora,
-                   c.campo, session_user, null, trim_scale(c.atual)::text, e.empresa
+                   c.campo, session_user, null, trim_scale(c.atual)::text, e.empresa, v_operacao
               from escritas e
              cross join lateral (values (1, 'QUANTIDADE', e.quantidade), (2, 'PESO', e.peso)) c(ordem, campo, atual)
              where c.atual <> 0
-             order by e.ordem, c.ordem)
-        insert into quorvel$aud.log_auditoria (dono, tabela, chave, data, usuario, operacao, valores1, codigo_empresa)
+             order by e.ordem, c.ordem),
+        imagens as (
+            insert into vorta.operacao_cota
+                (id_operacao, tipo_linha, chave, id_disponibilidade_produto, id_disponibilidade_venda,
+                 sequencial_produto, existia, quantidade_antes, peso_antes, existe, quantidade_depois, peso_depois,
+                 primeira, ultima)
+            select v_operacao, 'P', e.id_disponibilidade_produto, e.id_disponibilidade_produto,
+                   e.id_disponibilidade_venda, e.sequencial_produto, false, 0, 0, true, coalesce(e.quantidade, 0),
+                   coalesce(e.peso, 0), v_passo, v_passo
+              from escritas e
+             where coalesce(e.quantidade, 0) <> 0 or coalesce(e.peso, 0) <> 0
+            on conflict (id_operacao, tipo_linha, chave) do update
+               set existe = true, quantidade_depois = excluded.quantidade_depois,
+                   peso_depois = excluded.peso_depois, ultima = excluded.ultima)
+        insert into quorvel$aud.log_auditoria
+            (dono, tabela, chave, data, usuario, operacao, valores1, codigo_empresa, id_operacao)
         select 'VORTA_VEN', 'DISPONIBILIDADE_PRODUTO', e.id_disponibilidade_produto, v_agora, session_user, 'I',
-               v.valores, e.empresa
+               v.valores, e.empresa, v_operacao
           from escritas e
          cross join lateral (select vorta.valores_auditoria_produto(
                                         null, e.quantidade, null, e.peso, null, e.quantidade_venda, null, e.peso_venda,
@@ -154,6 +202,10 @@ begin
          where v.valores <> ''
          order by e.ordem;
     elsif tg_op = 'UPDATE' then
+        v_operacao := vorta.operacao_corrente((select dv.codigo_empresa
+                                                 from (select n.id_disponibilidade_venda from novas n limit 1) n
+                                                 join vorta_ven.disponibilidade_venda dv
+                                                   on dv.id_disponibilidade_venda = n.id_disponibilidade_venda));
         with escritas as (
             select n.*,
                    (select dv.codigo_empresa
@@ -168,17 +220,33 @@ begin
         parametros as (
             insert into vorta.parametro_log
                 (nome_tabela, chave_tabela, data_alteracao, nome_campo, usuario, valor_anterior, valor_atual,
-                 codigo_empresa)
+                 codigo_empresa, id_operacao)
             select 'VORTA_VEN.DISPONIBILIDADE_PRODUTO', trim_scale(e.id_disponibilidade_produto)::text, v_agora,
-                   c.campo, session_user, trim_scale(c.anterior)::text, trim_scale(c.atual)::text, e.empresa
+                   c.campo, session_user, trim_scale(c.anterior)::text, trim_scale(c.atual)::text, e.empresa,
+                   v_operacao
               from escritas e
              cross join lateral (values (1, 'QUANTIDADE', e.quantidade_antes, e.quantidade),
                                         (2, 'PESO', e.peso_antes, e.peso)) c(ordem, campo, anterior, atual)
              where c.anterior is distinct from c.atual
-             order by e.ordem, c.ordem)
-        insert into quorvel$aud.log_auditoria (dono, tabela, chave, data, usuario, operacao, valores1, codigo_empresa)
+             order by e.ordem, c.ordem),
+        imagens as (
+            insert into vorta.operacao_cota
+                (id_operacao, tipo_linha, chave, id_disponibilidade_produto, id_disponibilidade_venda,
+                 sequencial_produto, existia, quantidade_antes, peso_antes, existe, quantidade_depois, peso_depois,
+                 primeira, ultima)
+            select v_operacao, 'P', e.id_disponibilidade_produto, e.id_disponibilidade_produto,
+                   e.id_disponibilidade_venda, e.sequencial_produto, true, coalesce(e.quantidade_antes, 0),
+                   coalesce(e.peso_antes, 0), true, coalesce(e.quantidade, 0), coalesce(e.peso, 0), v_passo, v_passo
+              from escritas e
+             where (coalesce(e.quantidade_antes, 0), coalesce(e.peso_antes, 0))
+                   is distinct from (coalesce(e.quantidade, 0), coalesce(e.peso, 0))
+            on conflict (id_operacao, tipo_linha, chave) do update
+               set existe = true, quantidade_depois = excluded.quantidade_depois,
+                   peso_depois = excluded.peso_depois, ultima = excluded.ultima)
+        insert into quorvel$aud.log_auditoria
+            (dono, tabela, chave, data, usuario, operacao, valores1, codigo_empresa, id_operacao)
         select 'VORTA_VEN', 'DISPONIBILIDADE_PRODUTO', e.id_disponibilidade_produto, v_agora, session_user, 'A',
-               v.valores, e.empresa
+               v.valores, e.empresa, v_operacao
           from escritas e
          cross join lateral (select vorta.valores_auditoria_produto(
                                         e.quantidade_antes, e.quantidade, e.peso_antes, e.peso,
@@ -190,21 +258,42 @@ begin
          where v.valores <> ''
          order by e.ordem;
     else
-        insert into quorvel$aud.log_auditoria (dono, tabela, chave, data, usuario, operacao, valores1, codigo_empresa)
+        v_operacao := vorta.operacao_corrente((select vorta.empresa_produto_excluido(a.id_disponibilidade_venda,
+                                                                                     a.id_disponibilidade_produto)
+                                                 from antigas a
+                                                limit 1));
+        with excluidas as (
+            select row_number() over () ordem,
+                   vorta.empresa_produto_excluido(a.id_disponibilidade_venda, a.id_disponibilidade_produto) empresa,
+                   a.*
+              from antigas a),
+        imagens as (
+            insert into vorta.operacao_cota
+                (id_operacao, tipo_linha, chave, id_disponibilidade_produto, id_disponibilidade_venda,
+                 sequencial_produto, existia, quantidade_antes, peso_antes, existe, quantidade_depois, peso_depois,
+                 primeira, ultima)
+            select v_operacao, 'P', e.id_disponibilidade_produto, e.id_disponibilidade_produto,
+                   e.id_disponibilidade_venda, e.sequencial_produto, true, coalesce(e.quantidade, 0),
+                   coalesce(e.peso, 0), false, 0, 0, v_passo, v_passo
+              from excluidas e
+             where coalesce(e.quantidade, 0) <> 0 or coalesce(e.peso, 0) <> 0
+            on conflict (id_operacao, tipo_linha, chave) do update
+               set existe = false, quantidade_depois = 0, peso_depois = 0, ultima = excluded.ultima),
+        -- The region and sector rows that went with them (their trigger ran first and found
+        -- the product rows gone).
+        partes as (
+            update vorta.operacao_cota oc
+               set id_disponibilidade_venda = e.id_disponibilidade_venda, sequencial_produto = e.sequencial_produto
+              from excluidas e
+             where oc.id_operacao = v_operacao
+               and oc.tipo_linha in ('R', 'S')
+               and oc.id_disponibilidade_venda is null
+               and oc.id_disponibilidade_produto = e.id_disponibilidade_produto)
+        insert into quorvel$aud.log_auditoria
+            (dono, tabela, chave, data, usuario, operacao, valores1, codigo_empresa, id_operacao)
         select 'VORTA_VEN', 'DISPONIBILIDADE_PRODUTO', e.id_disponibilidade_produto, v_agora, session_user, 'E',
-               v.valores,
-               coalesce((select dv.codigo_empresa
-                           from vorta_ven.disponibilidade_venda dv
-                          where dv.id_disponibilidade_venda = e.id_disponibilidade_venda),
-                        (select la.codigo_empresa
-                           from quorvel$aud.log_auditoria la
-                          where la.dono = 'VORTA_VEN'
-                            and la.tabela = 'DISPONIBILIDADE_PRODUTO'
-                            and la.chave = e.id_disponibilidade_produto
-                            and la.codigo_empresa is not null
-                          order by la.id_log_auditoria desc
-                          limit 1))
-          from (select row_number() over () ordem, a.* from antigas a) e
+               v.valores, e.empresa, v_operacao
+          from excluidas e
          cross join lateral (select vorta.valores_auditoria_produto(
                                         e.quantidade, null, e.peso, null, e.quantidade_venda, null, e.peso_venda, null,
                                         e.quantidade_campanha, null, e.peso_campanha, null,
@@ -226,12 +315,26 @@ create trigger historico_exclusao after delete on vorta_ven.disponibilidade_prod
     referencing old table as antigas
     for each statement execute function vorta.historico_disponibilidade_produto();
 
+-- The day, product and company of a product row; no row when it does not exist.
+create function vorta.dia_produto(p_id_disponibilidade_produto numeric)
+    returns table (id_disponibilidade_venda numeric, sequencial_produto numeric, codigo_empresa numeric)
+    language sql stable
+begin atomic
+    select dp.id_disponibilidade_venda, dp.sequencial_produto, dv.codigo_empresa
+      from vorta_ven.disponibilidade_produto dp
+      join vorta_ven.disponibilidade_venda dv on dv.id_disponibilidade_venda = dp.id_disponibilidade_venda
+     where dp.id_disponibilidade_produto = p_id_disponibilidade_produto;
+end;
+
 -- Region and sector rows: the parameter log of their quota columns, with the rules above, once
 -- per statement: inserts with a quota column other than null and 0, updates that change one.
 -- Rows written with quota 0, thousands in an empty-quota fill, and updates of the sold units
--- alone log nothing. The two tables share their column names but for the key, whose name is
--- the trigger's argument (read through the row's jsonb form, so that one statement serves
--- both). The company is that of the quota day of the row's product row.
+-- alone log nothing, nor do deletes (the product rows' audit tells those). The two tables share
+-- their column names but for the key and the part's column, read through the row's jsonb form
+-- (the key's name is the trigger's argument), so that one statement serves both. The company is
+-- that of the quota day of the row's product row. The quota changes, deletes included, go to
+-- the operation's record too, with the day and product of the row's product row (a row deleted
+-- with its product row finds it gone: the product rows' trigger fills them in).
 create function vorta.historico_disponibilidade_parte() returns trigger
     language plpgsql security definer
     set search_path = pg_catalog, pg_temp
@@ -239,42 +342,93 @@ create function vorta.historico_disponibilidade_parte() returns trigger
     set work_mem = '64MB'
 as $$
 declare
-    v_agora timestamp := date_trunc('second', vorta.agora());
-    v_tabela text := upper(tg_table_schema || '.' || tg_table_name);
+    v_agora    timestamp := date_trunc('second', vorta.agora());
+    v_tabela   text := upper(tg_table_schema || '.' || tg_table_name);
+    v_tipo     char(1) := case tg_table_name when 'disponibilidade_regiao' then 'R' else 'S' end;
+    v_parte    text := case tg_table_name when 'disponibilidade_regiao' then 'sequencial_regiao_venda'
+                                          else 'sequencial_setor_venda' end;
+    v_passo    bigint := nextval('vorta.sq_operacao_passo');
+    v_operacao numeric;
 begin
     if tg_op = 'INSERT' then
+        v_operacao := vorta.operacao_corrente((select p.codigo_empresa
+                                                 from (select n.id_disponibilidade_produto from novas n limit 1) n
+                                                 cross join lateral vorta.dia_produto(n.id_disponibilidade_produto) p));
+        with escritas as (
+            select row_number() over () ordem, n nova, p.*
+              from novas n
+              left join lateral vorta.dia_produto(n.id_disponibilidade_produto) p on true),
+        imagens as (
+            insert into vorta.operacao_cota
+                (id_operacao, tipo_linha, chave, id_disponibilidade_produto, id_disponibilidade_venda,
+                 sequencial_produto, parte, existia, quantidade_antes, peso_antes, existe, quantidade_depois,
+                 peso_depois, primeira, ultima)
+            select v_operacao, v_tipo, (to_jsonb(e.nova) ->> tg_argv[0])::numeric, (e.nova).id_disponibilidade_produto,
+                   e.id_disponibilidade_venda, e.sequencial_produto, (to_jsonb(e.nova) ->> v_parte)::numeric, false,
+                   0, 0, true, coalesce((e.nova).quantidade_inicial, 0), 0, v_passo, v_passo
+              from escritas e
+             where coalesce((e.nova).quantidade_inicial, 0) <> 0
+            on conflict (id_operacao, tipo_linha, chave) do update
+               set existe = true, quantidade_depois = excluded.quantidade_depois, ultima = excluded.ultima)
         insert into vorta.parametro_log
             (nome_tabela, chave_tabela, data_alteracao, nome_campo, usuario, valor_anterior, valor_atual,
-             codigo_empresa)
+             codigo_empresa, id_operacao)
         select v_tabela, trim_scale((to_jsonb(e.nova) ->> tg_argv[0])::numeric)::text, v_agora, c.campo, session_user,
-               null, trim_scale(c.atual)::text,
-               (select dv.codigo_empresa
-                  from vorta_ven.disponibilidade_produto dp
-                  join vorta_ven.disponibilidade_venda dv on dv.id_disponibilidade_venda = dp.id_disponibilidade_venda
-                 where dp.id_disponibilidade_produto = (e.nova).id_disponibilidade_produto)
-          from (select row_number() over () ordem, n nova from novas n) e
+               null, trim_scale(c.atual)::text, e.codigo_empresa, v_operacao
+          from escritas e
          cross join lateral (values (1, 'QUANTIDADE_INICIAL', (e.nova).quantidade_inicial),
                                     (2, 'QUANTIDADE_REALOCADA', (e.nova).quantidade_realocada)) c(ordem, campo, atual)
          where c.atual <> 0
          order by e.ordem, c.ordem;
-    else
+    elsif tg_op = 'UPDATE' then
+        v_operacao := vorta.operacao_corrente((select p.codigo_empresa
+                                                 from (select n.id_disponibilidade_produto from novas n limit 1) n
+                                                 cross join lateral vorta.dia_produto(n.id_disponibilidade_produto) p));
+        with escritas as (
+            select e.ordem, e.antiga, e.nova, p.*
+              from (select n.ordem, a.antiga, n.nova
+                      from (select row_number() over () ordem, n nova from novas n) n
+                      full join (select row_number() over () ordem, a antiga from antigas a) a using (ordem)) e
+              left join lateral vorta.dia_produto((e.nova).id_disponibilidade_produto) p on true),
+        imagens as (
+            insert into vorta.operacao_cota
+                (id_operacao, tipo_linha, chave, id_disponibilidade_produto, id_disponibilidade_venda,
+                 sequencial_produto, parte, existia, quantidade_antes, peso_antes, existe, quantidade_depois,
+                 peso_depois, primeira, ultima)
+            select v_operacao, v_tipo, (to_jsonb(e.nova) ->> tg_argv[0])::numeric, (e.nova).id_disponibilidade_produto,
+                   e.id_disponibilidade_venda, e.sequencial_produto, (to_jsonb(e.nova) ->> v_parte)::numeric, true,
+                   coalesce((e.antiga).quantidade_inicial, 0), 0, true, coalesce((e.nova).quantidade_inicial, 0), 0,
+                   v_passo, v_passo
+              from escritas e
+             where coalesce((e.antiga).quantidade_inicial, 0) <> coalesce((e.nova).quantidade_inicial, 0)
+            on conflict (id_operacao, tipo_linha, chave) do update
+               set existe = true, quantidade_depois = excluded.quantidade_depois, ultima = excluded.ultima)
         insert into vorta.parametro_log
             (nome_tabela, chave_tabela, data_alteracao, nome_campo, usuario, valor_anterior, valor_atual,
-             codigo_empresa)
+             codigo_empresa, id_operacao)
         select v_tabela, trim_scale((to_jsonb(e.nova) ->> tg_argv[0])::numeric)::text, v_agora, c.campo, session_user,
-               trim_scale(c.anterior)::text, trim_scale(c.atual)::text,
-               (select dv.codigo_empresa
-                  from vorta_ven.disponibilidade_produto dp
-                  join vorta_ven.disponibilidade_venda dv on dv.id_disponibilidade_venda = dp.id_disponibilidade_venda
-                 where dp.id_disponibilidade_produto = (e.nova).id_disponibilidade_produto)
-          from (select n.ordem, a.antiga, n.nova
-                  from (select row_number() over () ordem, n nova from novas n) n
-                  full join (select row_number() over () ordem, a antiga from antigas a) a using (ordem)) e
+               trim_scale(c.anterior)::text, trim_scale(c.atual)::text, e.codigo_empresa, v_operacao
+          from escritas e
          cross join lateral (values (1, 'QUANTIDADE_INICIAL', (e.antiga).quantidade_inicial, (e.nova).quantidade_inicial),
                                     (2, 'QUANTIDADE_REALOCADA', (e.antiga).quantidade_realocada,
                                      (e.nova).quantidade_realocada)) c(ordem, campo, anterior, atual)
          where c.anterior is distinct from c.atual
          order by e.ordem, c.ordem;
+    else
+        v_operacao := vorta.operacao_corrente((select p.codigo_empresa
+                                                 from (select a.id_disponibilidade_produto from antigas a limit 1) a
+                                                 cross join lateral vorta.dia_produto(a.id_disponibilidade_produto) p));
+        insert into vorta.operacao_cota
+            (id_operacao, tipo_linha, chave, id_disponibilidade_produto, id_disponibilidade_venda, sequencial_produto,
+             parte, existia, quantidade_antes, peso_antes, existe, quantidade_depois, peso_depois, primeira, ultima)
+        select v_operacao, v_tipo, (to_jsonb(a) ->> tg_argv[0])::numeric, a.id_disponibilidade_produto,
+               p.id_disponibilidade_venda, p.sequencial_produto, (to_jsonb(a) ->> v_parte)::numeric, true,
+               coalesce(a.quantidade_inicial, 0), 0, false, 0, 0, v_passo, v_passo
+          from antigas a
+          left join lateral vorta.dia_produto(a.id_disponibilidade_produto) p on true
+         where coalesce(a.quantidade_inicial, 0) <> 0
+        on conflict (id_operacao, tipo_linha, chave) do update
+           set existe = false, quantidade_depois = 0, ultima = excluded.ultima;
     end if;
     return null;
 end
@@ -286,9 +440,15 @@ create trigger historico_inclusao after insert on vorta_ven.disponibilidade_regi
 create trigger historico_alteracao after update on vorta_ven.disponibilidade_regiao
     referencing old table as antigas new table as novas
     for each statement execute function vorta.historico_disponibilidade_parte('id_disponibilidade_regiao');
+create trigger historico_exclusao after delete on vorta_ven.disponibilidade_regiao
+    referencing old table as antigas
+    for each statement execute function vorta.historico_disponibilidade_parte('id_disponibilidade_regiao');
 create trigger historico_inclusao after insert on vorta_ven.disponibilidade_setor
     referencing new table as novas
     for each statement execute function vorta.historico_disponibilidade_parte('id_disponibilidade_setor');
 create trigger historico_alteracao after update on vorta_ven.disponibilidade_setor
     referencing old table as antigas new table as novas
+    for each statement execute function vorta.historico_disponibilidade_parte('id_disponibilidade_setor');
+create trigger historico_exclusao after delete on vorta_ven.disponibilidade_setor
+    referencing old table as antigas
     for each statement execute function vorta.historico_disponibilidade_parte('id_disponibilidade_setor');

@@ -32,12 +32,14 @@ begin
 end
 $$;
 
--- Deletes a day with its product rows and their parts.
+-- Deletes a day with its product rows and their parts: an operation of its own kind, which
+-- no undo takes back (the day is gone).
 create procedure pkg_cota_estoque_comercial.exclui_dia(p_id_disponibilidade_venda numeric)
     language plpgsql security definer
     set search_path = pg_catalog, pg_temp
 as $$
 begin
+    perform vorta.operacao_corrente(null, 'exclusao_dia');
     delete from vorta_ven.disponibilidade_venda
      where id_disponibilidade_venda = p_id_disponibilidade_venda;
     if not found then

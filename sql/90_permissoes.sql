@@ -29,8 +29,8 @@ grant usage, select on sequence vorta_ven.sq_disponibilidade_venda, vorta_ven.sq
 grant select, insert on vorta.vorta_session, vorta.clausula_in to vorta_user;
 grant select on vorta_fis.inconsistencia_contabilizacao to vorta_user;
 
--- Logs.
-grant select on vorta.parametro_log, quorvel$aud.log_auditoria to vorta_user;
+-- Logs, and the operations that wrote them (what each changed is read through its routines).
+grant select on vorta.parametro_log, quorvel$aud.log_auditoria, vorta.operacao to vorta_user;
 
 -- Routines.
 revoke execute on all routines in schema vorta, pkg_vorta, pkg_erro, pkg_disponibilidade_produto,

@@ -6,6 +6,7 @@
 #include "db/transaction.h"
 #include "engine/quota_day_progress.h"
 #include "engine/quota_lists.h"
+#include "engine/quota_operations.h"
 #include "engine/quota_statements.h"
 
 #include <QCoreApplication>
@@ -350,6 +351,7 @@ bool QuotaDay::savePass(const SaveOptions& options) {
     std::vector<QuotaConflict> conflicts;
     {
         db::Transaction transaction(connection_);
+        markOperation(connection_, OperationKind::Save);
         AtualizaCotaProdutos(options);
         conflicts = takeConflicts();
         if (conflicts.empty()) {
@@ -593,6 +595,7 @@ QuotaDay::PartOutcome QuotaDay::writePart(const PartWrite& write) {
     // The write and the read of what it stored are one transaction, ended before this
     // returns: nothing of the day stays locked while the user goes on typing or chooses.
     db::Transaction transaction(connection_);
+    markOperation(connection_, OperationKind::Save);
     writeSet(statement,
              {{write.product}, {write.part}, {write.quantity}, {}, std::vector<double>{write.read}});
     outcome.conflicts = takeConflicts();

@@ -9,6 +9,7 @@
 #include "engine/quota_day_progress.h"
 #include "engine/quota_import_reading.h"
 #include "engine/quota_import_statements.h"
+#include "engine/quota_operations.h"
 #include "engine/quota_statements.h"
 #include "engine/quota_workbook.h"
 #include "spreadsheet/workbook.h"
@@ -262,6 +263,7 @@ void QuotaDay::writeImport(const ImportCheck& check, const SaveOptions& pendingS
     const bool regions = regionMode();
     Progress progress(progress_, Stage::StartingImport);
     db::Transaction transaction(connection_);
+    markOperation(connection_, OperationKind::Import);
     if (!byProduct)
         rebuildBreakdown(regions);
     cds_Inconsistencias.close();

@@ -2,6 +2,7 @@
 // sees, then written as planned.
 #include "db/transaction.h"
 #include "engine/quota_day.h"
+#include "engine/quota_operations.h"
 #include "engine/quota_plan_statements.h"
 
 #include <map>
@@ -101,6 +102,7 @@ QuotaPlan QuotaDay::planSplit(const SplitOptions& options) {
     if (!breakdownMode())
         throw std::logic_error("a split needs a day split over regions or sectors");
     QuotaPlan plan;
+    plan.kind = OperationKind::Split;
     plan.byPart = true;
     db::Query parts(connection_);
     parts.setSql(regionMode() ? splitRegionQuotas() : splitSectorQuotas());
@@ -136,6 +138,7 @@ void QuotaDay::writePlan(const QuotaPlan& plan) {
     saveDayRecord();
     {
         db::Transaction transaction(connection_);
+        markOperation(connection_, plan.kind);
         // The quotas the plan changes, each over the one the plan read.
         QuotaSet changed;
         changed.read.emplace();

@@ -5,6 +5,7 @@
 #include "db/query.h"
 #include "db/transaction.h"
 #include "engine/quota_day_progress.h"
+#include "engine/quota_operations.h"
 #include "engine/quota_period_statements.h"
 #include "engine/quota_set_write.h"
 #include "engine/quota_statements.h"
@@ -429,15 +430,9 @@ void QuotaPeriod::write(const PeriodPlan& plan) {
     });
     Progress progress(progress_, Stage::UpdatingProducts);
     db::Transaction transaction(connection_);
-    // The one place where the kind of the transaction's writes is named for the history.
-    {
-        db::Query mark(connection_);
-        mark.setSql(markOperation());
-        mark.param(QStringLiteral("TIPO_OPERACAO"))
-            .setText(plan.kind == PlanKind::CarryOver ? QStringLiteral("transporte")
-                                                      : QStringLiteral("plano"));
-        mark.execSql();
-    }
+    // The history names these writes as one operation: a period plan or a carry-over.
+    markOperation(connection_,
+                  plan.kind == PlanKind::CarryOver ? OperationKind::CarryOver : OperationKind::Plan);
     const QDate serverDate = DataServidor(connection_).date();
     db::Query statement(connection_);
     statement.setSql(byPart() ? writePartQuotas() : writeProductQuotas());

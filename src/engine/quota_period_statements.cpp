@@ -137,8 +137,4 @@ QStringList weekdaySectorSales() {
                                        " ON RV.SEQUENCIAL_REGIAO_VENDA = P.SEQUENCIAL_REGIAO_VENDA"));
 }
 
-QStringList markOperation() {
-    return {"SELECT set_config('vorta.tipo_operacao', CAST(:TIPO_OPERACAO AS TEXT), true)"};
-}
-
 } // namespace quota

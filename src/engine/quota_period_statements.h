@@ -41,8 +41,4 @@ QStringList weekdayProductSales();
 QStringList weekdayRegionSales();
 QStringList weekdaySectorSales();
 
-// Marks the kind of the transaction's quota writes (TIPO_OPERACAO: 'plano', 'transporte'),
-// which the change history records with them.
-QStringList markOperation();
-
 } // namespace quota

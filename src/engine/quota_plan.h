@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/quota_operations.h"
+
 #include <QString>
 #include <optional>
 #include <stdexcept>
@@ -46,6 +48,8 @@ struct PlannedQuota {
 
 // What a copy or a split would write, shown to the user before anything is written.
 struct QuotaPlan {
+    // The operation its write is: a copy or a split.
+    OperationKind kind = OperationKind::Copy;
     // Quotas of regions or sectors rather than of products.
     bool byPart = false;
     std::vector<PlannedQuota> quotas;

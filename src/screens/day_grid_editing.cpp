@@ -62,7 +62,8 @@ QString DayGridEditing::shortfallText(const quota::Shortfall& shortfall) {
                      .arg(amount(shortfall.quota), amount(shortfall.sold), amount(shortfall.missing()));
 }
 
-void DayGridEditing::warnTyped(ui::DataGrid& grid, bool partRow, int position, int column, const QString& text) {
+void DayGridEditing::warnTyped(ui::DataGrid& grid, bool partRow, int position, int column,
+                               const QString& text) {
     const QString field = grid.model() ? grid.model()->column(column).fieldName : QString();
     if (field.compare(partRow ? QStringLiteral("QUANTIDADE_INICIAL") : QStringLiteral("QUANTIDADE"),
                       Qt::CaseInsensitive) != 0)
@@ -86,8 +87,9 @@ void DayGridEditing::warnApplied(bool partRow, const std::vector<int>& positions
         return;
     }
     const QString warning = shortfallText(shortfalls->first);
-    warning_.setText(shortfalls->count == 1
-                         ? warning
-                         : tr("%1 cotas abaixo do vendido. A primeira: %2").arg(shortfalls->count).arg(warning));
+    warning_.setText(
+        shortfalls->count == 1
+            ? warning
+            : tr("%1 cotas abaixo do vendido. A primeira: %2").arg(shortfalls->count).arg(warning));
     warning_.show();
 }
