@@ -1,10 +1,10 @@
 #pragma once
 
-#include "framework/tdb_edit.h"
-#include "framework/tf_detail_grid5.h"
 #include "engine/quota_day.h"
 #include "engine/quota_drill_down.h"
 #include "engine/quota_typing.h"
+#include "framework/tdb_edit.h"
+#include "framework/tf_detail_grid5.h"
 #include "ui/data_grid.h"
 #include "ui/wait_cursor.h"
 
