@@ -52,8 +52,8 @@ TF_CotaEstoqueComercialPeriodo::TF_CotaEstoqueComercialPeriodo(db::Connection& c
       lblEmpresa(new QLabel(pnlTop)), edtEmpresa(new QLineEdit(pnlTop)), lblPeriodo(new QLabel(pnlTop)),
       edtPeriodo(new QLineEdit(pnlTop)), lblTransporte(new QLabel(pnlTop)),
       ckbFiltrosDinamicos(new QCheckBox(pnlTop)), grdPeriodo(new ui::DataGrid(content())),
-      lblLegenda(new QLabel(content())), pnlAguarde(new quota::ProgressPanel(grdPeriodo)), period_(connection),
-      table_(period_), company_(company), from_(from), to_(to) {
+      lblLegenda(new QLabel(content())), pnlAguarde(new quota::ProgressPanel(grdPeriodo)),
+      period_(connection), table_(period_), company_(company), from_(from), to_(to) {
     setObjectName(QStringLiteral("F_CotaEstoqueComercialPeriodo"));
     resize(screen()->availableGeometry().size() * 0.9);
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -61,7 +61,8 @@ TF_CotaEstoqueComercialPeriodo::TF_CotaEstoqueComercialPeriodo(db::Connection& c
     for (QWidget* button : std::initializer_list<QWidget*>{btnGravar, btnDistribuir, btnCopiarSemana,
                                                            btnTransportar, btnGrafico, B_Sair})
         addToolButton(button);
-    connect(btnGravar, &QToolButton::clicked, this, ui::guard([this] { runCommand([this] { btnGravarClick(); }); }));
+    connect(btnGravar, &QToolButton::clicked, this,
+            ui::guard([this] { runCommand([this] { btnGravarClick(); }); }));
     connect(btnDistribuir, &QToolButton::clicked, this,
             ui::guard([this] { runCommand([this] { btnDistribuirClick(); }); }));
     connect(btnCopiarSemana, &QToolButton::clicked, this,
@@ -98,7 +99,8 @@ TF_CotaEstoqueComercialPeriodo::TF_CotaEstoqueComercialPeriodo(db::Connection& c
     layout->addWidget(lblLegenda);
 
     period_.setProgress(pnlAguarde);
-    connect(ckbFiltrosDinamicos, &QCheckBox::toggled, this, ui::guard([this] { ckbFiltrosDinamicosClick(); }));
+    connect(ckbFiltrosDinamicos, &QCheckBox::toggled, this,
+            ui::guard([this] { ckbFiltrosDinamicosClick(); }));
     updateRight_ = !framework::readUserRights(connection).noUpdate;
     retranslateUi();
 }
@@ -221,12 +223,13 @@ void TF_CotaEstoqueComercialPeriodo::buildGrid() {
         quota.focusable = true;
         if (refusal)
             quota.readOnlyReason = refusal == quota::TypingRefusal::CampaignDay ? tr("dia de campanha")
-                                   : refusal == quota::TypingRefusal::DayLocked ? tr("dia bloqueado")
-                                                                                : tr("sem direito de alteração");
+                                   : refusal == quota::TypingRefusal::DayLocked
+                                       ? tr("dia bloqueado")
+                                       : tr("sem direito de alteração");
         ui::GridColumn sold =
             amountColumn(quota::PeriodTable::soldField(index), tr("Vend. + Res."), Amount::Quantity, index);
-        ui::GridColumn available =
-            amountColumn(quota::PeriodTable::availableField(index), tr("Disponível"), Amount::Quantity, index);
+        ui::GridColumn available = amountColumn(quota::PeriodTable::availableField(index), tr("Disponível"),
+                                                Amount::Quantity, index);
         for (ui::GridColumn* figure : {&quota, &sold, &available}) {
             figure->width = 80;
             if (!day.writable())
@@ -261,7 +264,8 @@ void TF_CotaEstoqueComercialPeriodo::buildGrid() {
             return quota::availabilityColor(table_.valueAt(position, table_.fieldByName(field).index()));
         });
         grdPeriodo->setSpreadsheetEditing(true);
-        grdPeriodo->setPopup([this](const QPoint& at) { grdPeriodo->popupMenu(*PopupMenu3, at + QPoint(10, -20)); });
+        grdPeriodo->setPopup(
+            [this](const QPoint& at) { grdPeriodo->popupMenu(*PopupMenu3, at + QPoint(10, -20)); });
         grdPeriodo->editing()->setRule([this](int position, int, const QVariant& value) {
             if (table_.isLineTotal(position))
                 return tr("total da linha");
@@ -279,7 +283,8 @@ void TF_CotaEstoqueComercialPeriodo::CarregaDados() {
     lblTransporte->setText(ruleText());
     buildGrid();
     btnTransportar->setEnabled(period_.carryOverRule() != quota::CarryOverRule::None && updateRight_);
-    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{btnGravar, btnDistribuir, btnCopiarSemana})
+    for (QAbstractButton* button :
+         std::initializer_list<QAbstractButton*>{btnGravar, btnDistribuir, btnCopiarSemana})
         button->setEnabled(updateRight_);
     if (grdPeriodo->model()->rowCount() > 0)
         grdPeriodo->focusCell(0, grdPeriodo->model()->columnOfField(quota::PeriodTable::quotaField(0)));
@@ -304,13 +309,15 @@ quota::CellSelection TF_CotaEstoqueComercialPeriodo::selectedCells() const {
         chosen.append(grdPeriodo->view()->currentIndex());
     std::vector<std::pair<int, int>> cells;
     for (const QModelIndex& cell : chosen)
-        cells.emplace_back(model.datasetRow(cell.row()), table_.fieldByName(model.column(cell.column()).fieldName).index());
+        cells.emplace_back(model.datasetRow(cell.row()),
+                           table_.fieldByName(model.column(cell.column()).fieldName).index());
     return table_.selection(cells);
 }
 
 void TF_CotaEstoqueComercialPeriodo::aplicaPlano(const quota::PeriodPlan& plan, const QString& title) {
     if (!plan.changesAnything()) {
-        ui::Prompts::current().show(ui::MessageKind::Information, tr("Não há cotas a gravar com essa escolha."));
+        ui::Prompts::current().show(ui::MessageKind::Information,
+                                    tr("Não há cotas a gravar com essa escolha."));
         return;
     }
     TF_CotaEstoqueComercialPreviaPeriodo preview(period_, plan, title, this);
@@ -370,8 +377,9 @@ void TF_CotaEstoqueComercialPeriodo::btnDistribuirClick() {
     if (!ui::Prompts::current().confirm(choice) || !gravaDigitadas())
         return;
     if (choice.spread())
-        aplicaPlano(period_.planSpread(selection, choice.quantity(), choice.weeks()),
-                    tr("Distribuir o total de %1 pelos dias").arg(QLocale().toString(choice.quantity(), 'f', 0)));
+        aplicaPlano(
+            period_.planSpread(selection, choice.quantity(), choice.weeks()),
+            tr("Distribuir o total de %1 pelos dias").arg(QLocale().toString(choice.quantity(), 'f', 0)));
     else
         aplicaPlano(period_.planSameQuota(selection, choice.quantity()),
                     tr("A cota %1 em cada dia").arg(QLocale().toString(choice.quantity(), 'f', 0)));
@@ -411,7 +419,8 @@ void TF_CotaEstoqueComercialPeriodo::btnGraficoClick() {
 
 namespace quota {
 
-bool onPeriodWindow(QAbstractButton& command, const std::function<void(TF_CotaEstoqueComercialPeriodo&)>& whileOpen) {
+bool onPeriodWindow(QAbstractButton& command,
+                    const std::function<void(TF_CotaEstoqueComercialPeriodo&)>& whileOpen) {
     bool shown = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {

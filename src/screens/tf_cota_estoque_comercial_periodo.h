@@ -99,6 +99,7 @@ namespace quota {
 // Clicks a command that opens the period screen and runs `whileOpen` once the window is in
 // its own modal loop with its rows shown; the window is closed after. False when no period
 // screen came up. For those who drive the windows without a user: tests and pictures.
-bool onPeriodWindow(QAbstractButton& command, const std::function<void(TF_CotaEstoqueComercialPeriodo&)>& whileOpen);
+bool onPeriodWindow(QAbstractButton& command,
+                    const std::function<void(TF_CotaEstoqueComercialPeriodo&)>& whileOpen);
 
 } // namespace quota

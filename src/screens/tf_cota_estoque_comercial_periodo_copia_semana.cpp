@@ -6,8 +6,8 @@
 #include <QLocale>
 #include <QVBoxLayout>
 
-TF_CotaEstoqueComercialPeriodoCopiaSemana::TF_CotaEstoqueComercialPeriodoCopiaSemana(const QDate& proposedStart,
-                                                                                     QWidget* parent)
+TF_CotaEstoqueComercialPeriodoCopiaSemana::TF_CotaEstoqueComercialPeriodoCopiaSemana(
+    const QDate& proposedStart, QWidget* parent)
     : QDialog(parent), lblInicioSemana(new QLabel(this)), edtInicioSemana(new QDateEdit(this)),
       lblDestino(new QLabel(this)), lblPercentual(new QLabel(this)), edtPercentual(new QSpinBox(this)),
       btnVisualizar(new QPushButton(this)), btnCancelar(new QPushButton(this)) {
@@ -57,8 +57,9 @@ void TF_CotaEstoqueComercialPeriodoCopiaSemana::retranslateUi() {
     lblInicioSemana->setText(tr("Copiar a &semana que começa em"));
     const QString format = QStringLiteral("dd/MM/yyyy");
     const QDate target = sourceStart().addDays(7);
-    lblDestino->setText(tr("sobre a semana de %1 a %2 (dentro do período)")
-                            .arg(QLocale().toString(target, format), QLocale().toString(target.addDays(6), format)));
+    lblDestino->setText(
+        tr("sobre a semana de %1 a %2 (dentro do período)")
+            .arg(QLocale().toString(target, format), QLocale().toString(target.addDays(6), format)));
     lblPercentual->setText(tr("&Percentual das quantidades"));
     btnVisualizar->setText(tr("&Visualizar"));
     btnCancelar->setText(tr("Ca&ncelar"));

@@ -14,9 +14,9 @@ constexpr int kProposedWeeks = 4;
 TF_CotaEstoqueComercialPeriodoDistribuir::TF_CotaEstoqueComercialPeriodoDistribuir(int rows, int days,
                                                                                    QWidget* parent)
     : QDialog(parent), lblSelecao(new QLabel(this)), rbMesmaCota(new QRadioButton(this)),
-      rbTotalPeriodo(new QRadioButton(this)), lblQuantidade(new QLabel(this)), edtQuantidade(new QSpinBox(this)),
-      lblSemanas(new QLabel(this)), edtSemanas(new QSpinBox(this)), btnVisualizar(new QPushButton(this)),
-      btnCancelar(new QPushButton(this)), rows_(rows), days_(days) {
+      rbTotalPeriodo(new QRadioButton(this)), lblQuantidade(new QLabel(this)),
+      edtQuantidade(new QSpinBox(this)), lblSemanas(new QLabel(this)), edtSemanas(new QSpinBox(this)),
+      btnVisualizar(new QPushButton(this)), btnCancelar(new QPushButton(this)), rows_(rows), days_(days) {
     setObjectName(QStringLiteral("F_CotaEstoqueComercialPeriodoDistribuir"));
     for (auto [widget, name] :
          std::initializer_list<std::pair<QObject*, const char*>>{{rbMesmaCota, "rbMesmaCota"},

@@ -10,7 +10,8 @@
 #include <QLocale>
 #include <QVBoxLayout>
 
-PeriodPlanModel::PeriodPlanModel(const quota::QuotaPeriod& period, const quota::PeriodPlan& plan, QObject* parent)
+PeriodPlanModel::PeriodPlanModel(const quota::QuotaPeriod& period, const quota::PeriodPlan& plan,
+                                 QObject* parent)
     : QAbstractTableModel(parent), period_(period), plan_(plan) {}
 
 int PeriodPlanModel::rowCount(const QModelIndex& parent) const {
@@ -85,7 +86,8 @@ QVariant PeriodPlanModel::headerData(int section, Qt::Orientation orientation, i
 
 TF_CotaEstoqueComercialPreviaPeriodo::TF_CotaEstoqueComercialPreviaPeriodo(const quota::QuotaPeriod& period,
                                                                            const quota::PeriodPlan& plan,
-                                                                           const QString& title, QWidget* parent)
+                                                                           const QString& title,
+                                                                           QWidget* parent)
     : QDialog(parent), lblResumo(new QLabel(this)), grdPlano(new QTableView(this)),
       btnGravar(new QPushButton(this)), btnCancelar(new QPushButton(this)), plan_(plan), title_(title),
       model_(period, plan) {

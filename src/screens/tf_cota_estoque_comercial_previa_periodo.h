@@ -15,7 +15,8 @@ class PeriodPlanModel : public QAbstractTableModel {
 public:
     enum Column { Date, Code, Product, Part, Now, After, SoldAndReserved, Warning, ColumnCount };
 
-    PeriodPlanModel(const quota::QuotaPeriod& period, const quota::PeriodPlan& plan, QObject* parent = nullptr);
+    PeriodPlanModel(const quota::QuotaPeriod& period, const quota::PeriodPlan& plan,
+                    QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
