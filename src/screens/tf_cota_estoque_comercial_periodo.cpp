@@ -425,7 +425,7 @@ bool onPeriodWindow(QAbstractButton& command,
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* window = qobject_cast<TF_CotaEstoqueComercialPeriodo*>(QApplication::activeModalWidget());
-        if (!window || !window->table().isActive())
+        if (!window || window->busy() || !window->isVisible())
             return;
         poll.stop();
         shown = true;

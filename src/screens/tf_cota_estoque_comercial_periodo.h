@@ -34,6 +34,8 @@ public:
 
     const quota::QuotaPeriod& period() const { return period_; }
     quota::PeriodTable& table() { return table_; }
+    // A command (the first reading included) is running.
+    bool busy() const { return busy_; }
 
     // Reads the period and shows it; what was typed and not written is dropped.
     void CarregaDados();
@@ -97,7 +99,7 @@ private:
 namespace quota {
 
 // Clicks a command that opens the period screen and runs `whileOpen` once the window is in
-// its own modal loop with its rows shown; the window is closed after. False when no period
+// its own modal loop, done with its first reading; the window is closed after. False when no period
 // screen came up. For those who drive the windows without a user: tests and pictures.
 bool onPeriodWindow(QAbstractButton& command,
                     const std::function<void(TF_CotaEstoqueComercialPeriodo&)>& whileOpen);
