@@ -33,15 +33,24 @@ CarryOverRule ruleOf(const QString& code) {
 
 void bindPeriod(db::Query& statement, double company, const QDate& from, const QDate& to) {
     const QStringList names = statement.paramNames();
-    statement.param(QStringLiteral("CODIGO_EMPRESA")).setFloat(company);
-    if (names.contains(QStringLiteral("DATA_INICIAL"), Qt::CaseInsensitive))
+    const auto named = [&names](const QString& name) { return names.contains(name, Qt::CaseInsensitive); };
+    if (named(QStringLiteral("CODIGO_EMPRESA")))
+        statement.param(QStringLiteral("CODIGO_EMPRESA")).setFloat(company);
+    if (named(QStringLiteral("DATA_INICIAL")))
         statement.param(QStringLiteral("DATA_INICIAL")).setDate(from);
-    if (names.contains(QStringLiteral("DATA_FINAL"), Qt::CaseInsensitive))
+    if (named(QStringLiteral("DATA_FINAL")))
         statement.param(QStringLiteral("DATA_FINAL")).setDate(to);
 }
 
 int fieldIndex(db::Query& statement, const char* name) {
     return statement.fieldByName(QLatin1String(name)).index();
+}
+
+// A quota the user asks for is never below 0.
+void requireNotNegative(double quantity) {
+    if (quantity < 0)
+        throw std::invalid_argument(
+            QCoreApplication::translate("quota::QuotaPeriod", "A cota não pode ser negativa.").toStdString());
 }
 
 } // namespace
@@ -235,9 +244,6 @@ PlannedCell QuotaPeriod::plannedCell(int row, int day, double after) const {
 }
 
 void QuotaPeriod::addChange(PeriodPlan& plan, int row, int day, double after) const {
-    if (after < 0)
-        throw std::invalid_argument(
-            QCoreApplication::translate("quota::QuotaPeriod", "A cota não pode ser negativa.").toStdString());
     const PlannedCell planned = plannedCell(row, day, after);
     if (planned.changes())
         plan.cells.push_back(planned);
@@ -255,6 +261,7 @@ PeriodPlan QuotaPeriod::planQuota(int row, int day, double quantity) const {
 }
 
 PeriodPlan QuotaPeriod::planSameQuota(const CellSelection& selection, double quantity) const {
+    requireNotNegative(quantity);
     PeriodPlan plan;
     for (const int day : selection.days)
         if (days_[static_cast<std::size_t>(day)].writable())
@@ -294,9 +301,7 @@ std::vector<std::array<double, 7>> QuotaPeriod::weekdaySales(const std::vector<i
 }
 
 PeriodPlan QuotaPeriod::planSpread(const CellSelection& selection, double total, int weeks) {
-    if (total < 0)
-        throw std::invalid_argument(
-            QCoreApplication::translate("quota::QuotaPeriod", "A cota não pode ser negativa.").toStdString());
+    requireNotNegative(total);
     PeriodPlan plan;
     std::vector<int> open;
     std::copy_if(selection.days.begin(), selection.days.end(), std::back_inserter(open),

@@ -1337,6 +1337,17 @@
     </message>
 </context>
 <context>
+    <name>quota::QuotaPeriod</name>
+    <message>
+        <source>O período deve ter de 1 a 31 datas.</source>
+        <translation>The period must have 1 to 31 dates.</translation>
+    </message>
+    <message>
+        <source>A cota não pode ser negativa.</source>
+        <translation>A quota cannot be negative.</translation>
+    </message>
+</context>
+<context>
     <name>quota::QuotaDay</name>
     <message>
         <source>Outro usuário alterou cotas deste dia depois da prévia; nada foi gravado. Gere a prévia novamente.</source>

@@ -1337,6 +1337,17 @@
     </message>
 </context>
 <context>
+    <name>quota::QuotaPeriod</name>
+    <message>
+        <source>O período deve ter de 1 a 31 datas.</source>
+        <translation>El período debe tener de 1 a 31 fechas.</translation>
+    </message>
+    <message>
+        <source>A cota não pode ser negativa.</source>
+        <translation>La cuota no puede ser negativa.</translation>
+    </message>
+</context>
+<context>
     <name>quota::QuotaDay</name>
     <message>
         <source>Outro usuário alterou cotas deste dia depois da prévia; nada foi gravado. Gere a prévia novamente.</source>
