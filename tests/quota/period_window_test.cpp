@@ -34,7 +34,8 @@ protected:
 
     // Opens the period screen from the calendar of a company for the dates from..to, runs work
     // while it is shown, and closes it.
-    void onPeriodScreen(int company, const QDate& from, const QDate& to, const std::function<void(Period&)>& work) {
+    void onPeriodScreen(int company, const QDate& from, const QDate& to,
+                        const std::function<void(Period&)>& work) {
         session.host.exec("call pkg_vorta.set_empresa(" + std::to_string(company) + ")");
         TF_CotaEstoqueComercial calendar(session.connection);
         calendar.show();
@@ -89,7 +90,8 @@ protected:
     testsupport::PgConnection admin = database.connect();
     Session session{database, "demo_gerente"};
     testsupport::ScriptedPrompts prompts;
-    const QDate today = QDate::fromString(QString::fromStdString(admin.scalar("select current_date")), Qt::ISODate);
+    const QDate today =
+        QDate::fromString(QString::fromStdString(admin.scalar("select current_date")), Qt::ISODate);
 };
 
 TEST_F(PeriodWindow, TheGridShowsEachDateAndTheTotalsOfTheLinesAndThePeriod) {
@@ -100,11 +102,14 @@ TEST_F(PeriodWindow, TheGridShowsEachDateAndTheTotalsOfTheLinesAndThePeriod) {
         const auto& days = period.period().days();
         ASSERT_EQ(days.size(), 9u);
         const QString first = period.grdPeriodo->header()->bandCaption(column(period, table.quotaField(0)));
-        EXPECT_TRUE(first.startsWith(QLocale().toString(from, QStringLiteral("ddd dd/MM/yyyy")))) << first.toStdString();
+        EXPECT_TRUE(first.startsWith(QLocale().toString(from, QStringLiteral("ddd dd/MM/yyyy"))))
+            << first.toStdString();
         EXPECT_TRUE(first.endsWith(QStringLiteral("bloqueado"))) << first.toStdString();
-        EXPECT_TRUE(period.grdPeriodo->header()->bandCaption(column(period, table.quotaField(8))).endsWith(
-            QStringLiteral("sem cota")));
-        EXPECT_EQ(period.grdPeriodo->header()->bandCaption(column(period, table.totalField(QStringLiteral("COTA")))),
+        EXPECT_TRUE(period.grdPeriodo->header()
+                        ->bandCaption(column(period, table.quotaField(8)))
+                        .endsWith(QStringLiteral("sem cota")));
+        EXPECT_EQ(period.grdPeriodo->header()->bandCaption(
+                      column(period, table.totalField(QStringLiteral("COTA")))),
                   QStringLiteral("Total do Período"));
 
         // Each product row shows what is stored; its line's total row sums them.
@@ -118,7 +123,8 @@ TEST_F(PeriodWindow, TheGridShowsEachDateAndTheTotalsOfTheLinesAndThePeriod) {
                 continue;
             }
             ++products;
-            const QString code = table.valueAt(position, table.fieldByName("CODIGO_PRODUTO").index()).toString();
+            const QString code =
+                table.valueAt(position, table.fieldByName("CODIGO_PRODUTO").index()).toString();
             double rowTotal = 0;
             for (int day = 0; day < 9; ++day) {
                 const QString quota = QString::fromStdString(stored(code, from.addDays(day)));
@@ -155,12 +161,14 @@ TEST_F(PeriodWindow, DatesThatTakeNoQuotasRefuseTypingAndPasting) {
         int total = 0;
         while (!table.isLineTotal(total))
             ++total;
-        period.grdPeriodo->focusCell(period.grdPeriodo->model()->displayRow(total), column(period, table.quotaField(2)));
+        period.grdPeriodo->focusCell(period.grdPeriodo->model()->displayRow(total),
+                                     column(period, table.quotaField(2)));
         EXPECT_EQ(period.grdPeriodo->editing()->paste(QStringLiteral("9")).size(), 1u);
         quotatest::type(*period.grdPeriodo, total, table.quotaField(2), 9);
         EXPECT_FALSE(table.hasTypedQuotas());
         period.btnGravar->click();
-        EXPECT_EQ(prompts.messages.value(prompts.messages.size() - 1), QStringLiteral("Não há cotas digitadas a gravar."));
+        EXPECT_EQ(prompts.messages.value(prompts.messages.size() - 1),
+                  QStringLiteral("Não há cotas digitadas a gravar."));
         EXPECT_EQ(everyQuota(), before);
     });
 }
@@ -172,9 +180,10 @@ TEST_F(PeriodWindow, ATypedQuotaIsWrittenOnlyWhenItsPreviewIsConfirmed) {
         const std::string before = everyQuota();
         ASSERT_TRUE(quotatest::type(*period.grdPeriodo, 0, table.quotaField(0), 321));
         // The row's availability and period total follow what is typed.
-        EXPECT_EQ(shown(period, 0, table.availableField(0)),
-                  QLocale().toString(321 - table.valueAt(0, table.fieldByName(table.soldField(0)).index()).toDouble(),
-                                     'f', 0));
+        EXPECT_EQ(
+            shown(period, 0, table.availableField(0)),
+            QLocale().toString(
+                321 - table.valueAt(0, table.fieldByName(table.soldField(0)).index()).toDouble(), 'f', 0));
         int previewed = 0;
         prompts.onConfirm = [&](QDialog& dialog) {
             if (auto* preview = qobject_cast<TF_CotaEstoqueComercialPreviaPeriodo*>(&dialog)) {
@@ -202,7 +211,8 @@ TEST_F(PeriodWindow, ASpreadIsPreviewedAndWrittenOnNewAndExistingDatesAlike) {
     onPeriodScreen(1, from, to, [&](Period& period) {
         quota::PeriodTable& table = period.table();
         const QString code = table.valueAt(0, table.fieldByName("CODIGO_PRODUTO").index()).toString();
-        const std::string days = "select count(*) from vorta_ven.disponibilidade_venda where codigo_empresa = 1";
+        const std::string days =
+            "select count(*) from vorta_ven.disponibilidade_venda where codigo_empresa = 1";
         const std::string daysBefore = admin.scalar(days);
         const std::string before = everyQuota();
         selectDays(period, 0, 0, 6);
@@ -226,8 +236,10 @@ TEST_F(PeriodWindow, ASpreadIsPreviewedAndWrittenOnNewAndExistingDatesAlike) {
             sum += QString::fromStdString(quota).toDouble();
         }
         EXPECT_EQ(sum, 700);
-        EXPECT_EQ(std::stoi(admin.scalar(days)), std::stoi(daysBefore) + 2) << "the two dates without a day got one";
-        EXPECT_EQ(shown(period, 0, table.totalField(QStringLiteral("COTA"))), QLocale().toString(700.0, 'f', 0));
+        EXPECT_EQ(std::stoi(admin.scalar(days)), std::stoi(daysBefore) + 2)
+            << "the two dates without a day got one";
+        EXPECT_EQ(shown(period, 0, table.totalField(QStringLiteral("COTA"))),
+                  QLocale().toString(700.0, 'f', 0));
     });
 }
 
