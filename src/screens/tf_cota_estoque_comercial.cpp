@@ -91,7 +91,7 @@ void TF_CotaEstoqueComercial::retranslateUi() {
     setWindowTitle(tr("Cota Estoque Comercial"));
     B_Grafico->setText(tr("Gráfico"));
     B_Grafico->setToolTip(tr("Gráfico da cota e do vendido por dia do período"));
-    B_Periodo->setText(tr("Período"));
+    B_Periodo->setText(tr("Pe&ríodo"));
     B_Periodo->setToolTip(tr("Planejar as cotas de um período a partir do dia selecionado"));
     if (!DBGrid1->model())
         return;

@@ -166,7 +166,7 @@ void TF_CotaEstoqueComercialPeriodo::retranslateUi() {
     btnGravar->setToolTip(tr("Visualizar e gravar as cotas digitadas"));
     btnDistribuir->setText(tr("&Distribuir"));
     btnDistribuir->setToolTip(tr("A mesma cota em cada dia selecionado, ou um total distribuído pelos dias"));
-    btnCopiarSemana->setText(tr("Copiar &Semana"));
+    btnCopiarSemana->setText(tr("Copiar Se&mana"));
     btnCopiarSemana->setToolTip(tr("Copiar as cotas de uma semana sobre a seguinte"));
     btnTransportar->setText(tr("&Transportar Saldo"));
     btnTransportar->setToolTip(tr("Transportar o saldo dos dias selecionados pela regra da empresa"));

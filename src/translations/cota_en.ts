@@ -976,8 +976,8 @@
         <translation>Chart of the quota and sold on each day of the period</translation>
     </message>
     <message>
-        <source>Período</source>
-        <translation>Period</translation>
+        <source>Pe&amp;ríodo</source>
+        <translation>Pe&amp;riod</translation>
     </message>
     <message>
         <source>Planejar as cotas de um período a partir do dia selecionado</source>
@@ -1476,7 +1476,7 @@
         <translation>The same quota on each selected day, or a total spread over the days</translation>
     </message>
     <message>
-        <source>Copiar &amp;Semana</source>
+        <source>Copiar Se&amp;mana</source>
         <translation>Copy &amp;Week</translation>
     </message>
     <message>

@@ -976,8 +976,8 @@
         <translation>Gráfico de la cuota y lo vendido por día del período</translation>
     </message>
     <message>
-        <source>Período</source>
-        <translation>Período</translation>
+        <source>Pe&amp;ríodo</source>
+        <translation>Pe&amp;ríodo</translation>
     </message>
     <message>
         <source>Planejar as cotas de um período a partir do dia selecionado</source>
@@ -1476,8 +1476,8 @@
         <translation>La misma cuota en cada día seleccionado, o un total distribuido entre los días</translation>
     </message>
     <message>
-        <source>Copiar &amp;Semana</source>
-        <translation>Copiar &amp;Semana</translation>
+        <source>Copiar Se&amp;mana</source>
+        <translation>Copiar Se&amp;mana</translation>
     </message>
     <message>
         <source>Copiar as cotas de uma semana sobre a seguinte</source>
