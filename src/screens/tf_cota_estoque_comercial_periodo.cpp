@@ -20,6 +20,7 @@
 #include <QResizeEvent>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -286,8 +287,11 @@ void TF_CotaEstoqueComercialPeriodo::CarregaDados() {
     for (QAbstractButton* button :
          std::initializer_list<QAbstractButton*>{btnGravar, btnDistribuir, btnCopiarSemana})
         button->setEnabled(updateRight_);
-    if (grdPeriodo->model()->rowCount() > 0)
+    if (grdPeriodo->model()->rowCount() > 0) {
         grdPeriodo->focusCell(0, grdPeriodo->model()->columnOfField(quota::PeriodTable::quotaField(0)));
+        // The product's columns stay in sight; the first date is next to them.
+        grdPeriodo->view()->horizontalScrollBar()->setValue(0);
+    }
 }
 
 void TF_CotaEstoqueComercialPeriodo::ckbFiltrosDinamicosClick() {

@@ -10,11 +10,14 @@
 #include "screens/tf_cota_estoque_comercial_periodo_intervalo.h"
 #include "screens/tf_cota_estoque_comercial_previa_periodo.h"
 #include "ui/error_guard.h"
+#include "ui/language.h"
 
+#include <QAbstractItemModelTester>
 #include <QItemSelectionModel>
 #include <QLocale>
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -187,6 +190,8 @@ TEST_F(PeriodWindow, ATypedQuotaIsWrittenOnlyWhenItsPreviewIsConfirmed) {
         int previewed = 0;
         prompts.onConfirm = [&](QDialog& dialog) {
             if (auto* preview = qobject_cast<TF_CotaEstoqueComercialPreviaPeriodo*>(&dialog)) {
+                QAbstractItemModelTester tester(preview->grdPlano->model(),
+                                                QAbstractItemModelTester::FailureReportingMode::Fatal);
                 previewed = preview->grdPlano->model()->rowCount();
                 EXPECT_EQ(preview->grdPlano->model()->index(0, PeriodPlanModel::After).data().toString(),
                           QStringLiteral("321"));
@@ -240,6 +245,48 @@ TEST_F(PeriodWindow, ASpreadIsPreviewedAndWrittenOnNewAndExistingDatesAlike) {
             << "the two dates without a day got one";
         EXPECT_EQ(shown(period, 0, table.totalField(QStringLiteral("COTA"))),
                   QLocale().toString(700.0, 'f', 0));
+    });
+}
+
+TEST_F(PeriodWindow, InModeRTheRowsAreTheProductsByEveryRegionTheLoginSees) {
+    onPeriodScreen(2, today.addDays(-1), today.addDays(1), [&](Period& period) {
+        quota::PeriodTable& table = period.table();
+        EXPECT_FALSE(period.grdPeriodo->view()->isColumnHidden(column(period, QStringLiteral("PARTE"))));
+        const int products =
+            std::stoi(admin.scalar("select count(*) from vorta_ven.produto pr"
+                                   "  join vorta_mat.material mt on mt.codigo_material = pr.codigo_material"
+                                   "   and mt.situacao = 'D' and mt.tipo_material = 'P'"));
+        const int regions =
+            std::stoi(admin.scalar("select count(*) from vorta_fin.regiao_venda where codigo_empresa = 2"));
+        EXPECT_EQ(table.recordCount(), products * regions + static_cast<int>(period.period().lines().size()));
+        EXPECT_EQ(period.grdPeriodo->model()
+                      ->headerData(column(period, QStringLiteral("PARTE")), Qt::Horizontal)
+                      .toString(),
+                  QStringLiteral("Região"));
+        // Company 2 keeps only its latest ordinary day open: yesterday is locked.
+        EXPECT_TRUE(period.grdPeriodo->header()
+                        ->bandCaption(column(period, table.quotaField(0)))
+                        .endsWith(QStringLiteral("bloqueado")));
+    });
+}
+
+TEST_F(PeriodWindow, TheScreenFollowsTheLanguage) {
+    onPeriodScreen(1, today, today.addDays(6), [&](Period& period) {
+        ui::Language language;
+        TF_CotaEstoqueComercialPeriodoDistribuir choice(1, 7, &period);
+        const std::tuple<int, const char*, const char*, const char*> cases[] = {
+            {ui::Language::English, "&Distribute", "Period Total", "Distribute Quotas"},
+            {ui::Language::Spanish, "&Distribuir", "Total del Período", "Distribuir Cuotas"},
+            {ui::Language::Portuguese, "&Distribuir", "Total do Período", "Distribuir Cotas"},
+        };
+        for (const auto& [chosen, command, total, dialog] : cases) {
+            language.setActive(chosen);
+            EXPECT_EQ(period.btnDistribuir->text(), QString::fromUtf8(command));
+            EXPECT_EQ(period.grdPeriodo->header()->bandCaption(
+                          column(period, quota::PeriodTable::totalField(QStringLiteral("COTA")))),
+                      QString::fromUtf8(total));
+            EXPECT_EQ(choice.windowTitle(), QString::fromUtf8(dialog));
+        }
     });
 }
 
