@@ -318,15 +318,15 @@ quota::CellSelection TF_CotaEstoqueComercialPeriodo::selectedCells() const {
     return table_.selection(cells);
 }
 
-void TF_CotaEstoqueComercialPeriodo::aplicaPlano(const quota::PeriodPlan& plan, const QString& title) {
+bool TF_CotaEstoqueComercialPeriodo::aplicaPlano(const quota::PeriodPlan& plan, const QString& title) {
     if (!plan.changesAnything()) {
         ui::Prompts::current().show(ui::MessageKind::Information,
                                     tr("Não há cotas a gravar com essa escolha."));
-        return;
+        return false;
     }
     TF_CotaEstoqueComercialPreviaPeriodo preview(period_, plan, title, this);
     if (!ui::Prompts::current().confirm(preview))
-        return;
+        return false;
     std::exception_ptr failure;
     try {
         period_.write(plan);
@@ -337,26 +337,13 @@ void TF_CotaEstoqueComercialPeriodo::aplicaPlano(const quota::PeriodPlan& plan, 
     CarregaDados();
     if (failure)
         std::rethrow_exception(failure);
+    return true;
 }
 
 bool TF_CotaEstoqueComercialPeriodo::gravaDigitadas() {
     grdPeriodo->commitOpenEditor();
     const quota::PeriodPlan typed = table_.typedPlan();
-    if (!typed.changesAnything())
-        return true;
-    TF_CotaEstoqueComercialPreviaPeriodo preview(period_, typed, tr("Gravar as cotas digitadas"), this);
-    if (!ui::Prompts::current().confirm(preview))
-        return false;
-    std::exception_ptr failure;
-    try {
-        period_.write(typed);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    CarregaDados();
-    if (failure)
-        std::rethrow_exception(failure);
-    return true;
+    return !typed.changesAnything() || aplicaPlano(typed, tr("Gravar as cotas digitadas"));
 }
 
 void TF_CotaEstoqueComercialPeriodo::btnGravarClick() {

@@ -80,8 +80,9 @@ private:
     // Quotas typed and not written are previewed and written first; false when the user
     // cancelled that preview.
     bool gravaDigitadas();
-    // Previews a plan and writes it when confirmed; the period is read again after any write.
-    void aplicaPlano(const quota::PeriodPlan& plan, const QString& title);
+    // Previews a plan and writes it when confirmed (true); the period is read again after any
+    // write.
+    bool aplicaPlano(const quota::PeriodPlan& plan, const QString& title);
     QString periodText() const;
     QString ruleText() const;
     // Runs one command; none starts while another runs.

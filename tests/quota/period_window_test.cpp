@@ -9,10 +9,14 @@
 #include "screens/tf_cota_estoque_comercial_periodo_distribuir.h"
 #include "screens/tf_cota_estoque_comercial_periodo_intervalo.h"
 #include "screens/tf_cota_estoque_comercial_previa_periodo.h"
+#include "screens/tf_grafico_cota_comercial.h"
 #include "ui/error_guard.h"
 #include "ui/language.h"
 
 #include <QAbstractItemModelTester>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
 #include <QItemSelectionModel>
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -287,6 +291,46 @@ TEST_F(PeriodWindow, TheScreenFollowsTheLanguage) {
                       QString::fromUtf8(total));
             EXPECT_EQ(choice.windowTitle(), QString::fromUtf8(dialog));
         }
+    });
+}
+
+TEST_F(PeriodWindow, TheChartDrawsTheGridsQuotaAndSoldPerDateForThePeriodAndEachLine) {
+    onPeriodScreen(1, today.addDays(-2), today.addDays(4), [&](Period& period) {
+        quota::PeriodTable& table = period.table();
+        const int days = static_cast<int>(period.period().days().size());
+        const bool shown = quota::onChartWindow(*period.btnGrafico, [&](TF_GraficoCotaComercial& chart) {
+            ASSERT_EQ(chart.pgGraficos->count(), 1 + static_cast<int>(period.period().lines().size()));
+            const auto bars = [&](int tab, int figure) {
+                return static_cast<QBarSeries*>(chart.chart(tab)->series().constFirst())
+                    ->barSets()
+                    .at(figure);
+            };
+            EXPECT_EQ(bars(0, 1)->label(), QStringLiteral("Vendido + Reservado"));
+            // Tab 1 + n is the line whose total row is the n-th; tab 0 is every line.
+            for (int figure = 0; figure < 2; ++figure) {
+                const auto field = [&](int day) {
+                    return table.fieldByName(figure == 0 ? table.quotaField(day) : table.soldField(day))
+                        .index();
+                };
+                std::vector<double> whole(static_cast<std::size_t>(days));
+                int line = 0;
+                for (int position = 0; position < table.recordCount(); ++position) {
+                    if (!table.isLineTotal(position))
+                        continue;
+                    ++line;
+                    EXPECT_EQ(chart.pgGraficos->tabText(line),
+                              table.valueAt(position, table.fieldByName("LINHA").index()).toString());
+                    for (int day = 0; day < days; ++day) {
+                        const double total = table.valueAt(position, field(day)).toDouble();
+                        EXPECT_EQ(bars(line, figure)->at(day), total) << "line " << line << " day " << day;
+                        whole[static_cast<std::size_t>(day)] += total;
+                    }
+                }
+                for (int day = 0; day < days; ++day)
+                    EXPECT_EQ(bars(0, figure)->at(day), whole[static_cast<std::size_t>(day)]) << day;
+            }
+        });
+        EXPECT_TRUE(shown);
     });
 }
 
