@@ -47,10 +47,6 @@ int PeriodTable::dayOfField(int field) const {
     return field >= firstDayField_ && day < static_cast<int>(period_.days().size()) ? day : -1;
 }
 
-bool PeriodTable::isQuotaField(int field) const {
-    return dayOfField(field) >= 0 && (field - firstDayField_) % kFiguresPerDay == QuotaFigure;
-}
-
 int PeriodTable::periodRow(int position) const {
     const int row = rowOfPosition_.at(static_cast<std::size_t>(position));
     return row >= 0 ? row : -1;

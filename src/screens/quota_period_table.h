@@ -20,8 +20,6 @@ public:
     explicit PeriodTable(const QuotaPeriod& period);
     ~PeriodTable() override;
 
-    const QuotaPeriod& period() const { return period_; }
-
     // Reads the period's rows and figures into the table, dropping anything typed.
     void fill();
 
@@ -30,9 +28,8 @@ public:
     static QString soldField(int day);
     static QString availableField(int day);
     static QString totalField(const QString& figure);
-    // The date of a field (-1: not a date's field) and whether it holds the quota.
+    // The date of a field; -1 for a field that is not a date's.
     int dayOfField(int field) const;
-    bool isQuotaField(int field) const;
 
     // The period's row at a table position; -1 on a line's total.
     int periodRow(int position) const;
