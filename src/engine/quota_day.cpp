@@ -493,6 +493,34 @@ void QuotaDay::takeStoredProductQuota(const QuotaConflict& conflict) {
     Q_Produto.post();
 }
 
+void QuotaDay::takeOthersSave() {
+    if (abrindoQueryProduto || !Q_Produto.isActive())
+        return;
+    {
+        db::Query stored(connection_);
+        stored.setSql(Q_Produto.sql());
+        for (const QString& name : Q_Produto.paramNames())
+            stored.param(name).setValue(Q_Produto.param(name).value());
+        stored.open();
+        Q_Produto.takeStoredRows(stored, QStringLiteral("SEQUENCIAL_PRODUTO"));
+    }
+    db::Query& parts = regionMode() ? Q_RegiaoVenda : Q_SetorVenda;
+    if (!breakdownMode() || !parts.isActive() || editing(parts) || conflictPending() || Q_Produto.isEmpty())
+        return;
+    // Breakdown rows are stored as they are posted: what they hold is what this screen wrote,
+    // now the quota a post compares with, unless another session stored more since.
+    parts.commitUpdates();
+    breakdownWritten_.clear();
+    db::Query stored(connection_);
+    stored.setSql(parts.sql());
+    stored.param(QStringLiteral("CODIGO_EMPRESA")).setFloat(company());
+    stored.param(QStringLiteral("ID_DISPONIBILIDADE_PRODUTO"))
+        .setFloat(Q_Produto.fieldByName(QStringLiteral("ID_DISPONIBILIDADE_PRODUTO")).asFloat());
+    stored.open();
+    parts.takeStoredRows(stored, regionMode() ? QStringLiteral("SEQUENCIAL_REGIAO_VENDA")
+                                              : QStringLiteral("SEQUENCIAL_SETOR_VENDA"));
+}
+
 void QuotaDay::openBreakdown() {
     if (!breakdownMode() || !Q_Produto.isActive())
         return;

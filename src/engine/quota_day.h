@@ -130,6 +130,13 @@ public:
     };
     std::optional<Shortfalls> shortfallsAmong(bool partRow, const std::vector<int>& positions) const;
 
+    // Another session saved quotas of this day: the day's rows are read again, once, and those
+    // nobody typed here take what is stored (quota, weight, sold, reserved, available, and the
+    // quota a save compares with); typed rows, the row being edited, and a breakdown waiting
+    // for the user's choice keep theirs and meet the conflict check at the save as before.
+    // Nothing happens while rows load.
+    void takeOthersSave();
+
     // Breakdown of the current product (modes 'R' and 'S').
     void openBreakdown();
     // Rebuilds the day around the current product's breakdown rows above 0 (the imports'

@@ -4,7 +4,6 @@
 #include "engine/quota_typing.h"
 #include "framework/user_rights.h"
 #include "screens/quota_formats.h"
-#include "screens/quota_progress_panel.h"
 #include "screens/tf_cota_estoque_comercial_periodo_copia_semana.h"
 #include "screens/tf_cota_estoque_comercial_periodo_distribuir.h"
 #include "screens/tf_cota_estoque_comercial_previa_periodo.h"
@@ -53,8 +52,10 @@ TF_CotaEstoqueComercialPeriodo::TF_CotaEstoqueComercialPeriodo(db::Connection& c
       lblEmpresa(new QLabel(pnlTop)), edtEmpresa(new QLineEdit(pnlTop)), lblPeriodo(new QLabel(pnlTop)),
       edtPeriodo(new QLineEdit(pnlTop)), lblTransporte(new QLabel(pnlTop)),
       ckbFiltrosDinamicos(new QCheckBox(pnlTop)), grdPeriodo(new ui::DataGrid(content())),
-      lblLegenda(new QLabel(content())), pnlAguarde(new quota::ProgressPanel(grdPeriodo)),
-      period_(connection), table_(period_), company_(company), from_(from), to_(to) {
+      lblLegenda(new QLabel(content())), pnlAguarde(new QFrame(content())),
+      lblAguarde(new QLabel(pnlAguarde)), ProgressBar1(new QProgressBar(pnlAguarde)),
+      progress_(*grdPeriodo, *pnlAguarde, *lblAguarde, *ProgressBar1), period_(connection), table_(period_),
+      company_(company), from_(from), to_(to) {
     setObjectName(QStringLiteral("F_CotaEstoqueComercialPeriodo"));
     resize(screen()->availableGeometry().size() * 0.9);
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -99,7 +100,14 @@ TF_CotaEstoqueComercialPeriodo::TF_CotaEstoqueComercialPeriodo(db::Connection& c
     layout->addWidget(grdPeriodo, 1);
     layout->addWidget(lblLegenda);
 
-    period_.setProgress(pnlAguarde);
+    // The wait panel covers the grid while the period is read or written.
+    pnlAguarde->setObjectName(QStringLiteral("pnlAguarde"));
+    pnlAguarde->setAutoFillBackground(true);
+    pnlAguarde->setStyleSheet(QStringLiteral("QFrame#pnlAguarde { background: #E5E5E5; }"));
+    lblAguarde->setStyleSheet(QStringLiteral("color: grey; font-size: 32px;"));
+    lblAguarde->setAlignment(Qt::AlignCenter);
+    pnlAguarde->hide();
+    period_.setProgress(&progress_);
     connect(ckbFiltrosDinamicos, &QCheckBox::toggled, this,
             ui::guard([this] { ckbFiltrosDinamicosClick(); }));
     updateRight_ = !framework::readUserRights(connection).noUpdate;

@@ -2,6 +2,7 @@
 
 #include "engine/quota_period.h"
 #include "framework/tf_single_form5.h"
+#include "screens/progress_panel.h"
 #include "screens/quota_period_table.h"
 #include "ui/data_grid.h"
 
@@ -9,13 +10,10 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <functional>
 
 class QAbstractButton;
-
-namespace quota {
-class ProgressPanel;
-}
 
 // The quotas of a company over a period of dates (up to 31) in one grid: products grouped by
 // product line with the lines' totals (or products by region or sector), and for each date
@@ -65,7 +63,9 @@ public:
     QCheckBox* ckbFiltrosDinamicos;
     ui::DataGrid* grdPeriodo;
     QLabel* lblLegenda;
-    quota::ProgressPanel* pnlAguarde;
+    QFrame* pnlAguarde;
+    QLabel* lblAguarde;
+    QProgressBar* ProgressBar1;
 
 protected:
     void retranslateUi() override;
@@ -88,6 +88,7 @@ private:
     // Runs one command; none starts while another runs.
     void runCommand(const std::function<void()>& command);
 
+    ProgressPanel progress_;
     quota::QuotaPeriod period_;
     quota::PeriodTable table_;
     double company_;

@@ -567,10 +567,6 @@
         <translation>The company has no known quota segmentation mode ('%1'): there is no workbook layout to import.</translation>
     </message>
     <message>
-        <source>Aguarde, iniciando processo de importação... </source>
-        <translation>Please wait, starting the import... </translation>
-    </message>
-    <message>
         <source>Existem produtos com Cota de Estoque informada.</source>
         <translation>Some products already have a Stock Quota.</translation>
     </message>
@@ -715,24 +711,8 @@
         <translation>Excel 97-2003 Files|*.xls|Excel Files|*.xlsm</translation>
     </message>
     <message>
-        <source>Aguarde, carregando os dados ...</source>
-        <translation>Please wait, loading the data ...</translation>
-    </message>
-    <message>
-        <source>Aguarde, preparando os filtros dinâmicos ...</source>
-        <translation>Please wait, preparing the dynamic filters ...</translation>
-    </message>
-    <message>
         <source>Atenção! Não é possível zerar a Cota, para zerar o Saldo Disponível, será utilizado a Quantidade Vendida.</source>
         <translation>Attention! The Quota cannot be set to zero; to bring the Available Balance to zero, the Quantity Sold will be used.</translation>
-    </message>
-    <message>
-        <source>Aguarde, filtrando os produtos ...</source>
-        <translation>Please wait, filtering the products ...</translation>
-    </message>
-    <message>
-        <source>Aguarde, atualizando os produtos ...</source>
-        <translation>Please wait, updating the products ...</translation>
     </message>
     <message>
         <source>&amp;Copiar Dia</source>
@@ -767,14 +747,6 @@
         <translation>There are no quotas to save with that choice.</translation>
     </message>
     <message>
-        <source>Cota %1 abaixo do vendido (%2) mais o reservado em campanhas (%3): faltam %4.</source>
-        <translation>Quota %1 below what is sold (%2) plus what campaigns reserve (%3): %4 short.</translation>
-    </message>
-    <message>
-        <source>Cota %1 abaixo do vendido (%2): faltam %3.</source>
-        <translation>Quota %1 below what is sold (%2): %3 short.</translation>
-    </message>
-    <message>
         <source>Pedidos</source>
         <translation>Orders</translation>
     </message>
@@ -789,6 +761,17 @@
     <message>
         <source>Gráfico da cota, do vendido e do disponível do dia</source>
         <translation>Chart of the day's quota, sold and available</translation>
+    </message>
+</context>
+<context>
+    <name>DayGridEditing</name>
+    <message>
+        <source>Cota %1 abaixo do vendido (%2) mais o reservado em campanhas (%3): faltam %4.</source>
+        <translation>Quota %1 below what is sold (%2) plus what campaigns reserve (%3): %4 short.</translation>
+    </message>
+    <message>
+        <source>Cota %1 abaixo do vendido (%2): faltam %3.</source>
+        <translation>Quota %1 below what is sold (%2): %3 short.</translation>
     </message>
     <message>
         <source>dia bloqueado</source>
@@ -817,6 +800,33 @@
     <message>
         <source>%1 cotas abaixo do vendido. A primeira: %2</source>
         <translation>%1 quotas below what is sold. The first: %2</translation>
+    </message>
+    <message>
+        <source>%1 gravou %2 cotas deste dia às %3</source>
+        <translation>%1 saved %2 quotas of this day at %3</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressPanel</name>
+    <message>
+        <source>Aguarde, iniciando processo de importação... </source>
+        <translation>Please wait, starting the import... </translation>
+    </message>
+    <message>
+        <source>Aguarde, carregando os dados ...</source>
+        <translation>Please wait, loading the data ...</translation>
+    </message>
+    <message>
+        <source>Aguarde, preparando os filtros dinâmicos ...</source>
+        <translation>Please wait, preparing the dynamic filters ...</translation>
+    </message>
+    <message>
+        <source>Aguarde, filtrando os produtos ...</source>
+        <translation>Please wait, filtering the products ...</translation>
+    </message>
+    <message>
+        <source>Aguarde, atualizando os produtos ...</source>
+        <translation>Please wait, updating the products ...</translation>
     </message>
 </context>
 <context>
@@ -1765,29 +1775,6 @@
     <message>
         <source>Ca&amp;ncelar</source>
         <translation>Ca&amp;ncel</translation>
-    </message>
-</context>
-<context>
-    <name>quota::ProgressPanel</name>
-    <message>
-        <source>Aguarde, carregando os dados ...</source>
-        <translation>Please wait, loading the data ...</translation>
-    </message>
-    <message>
-        <source>Aguarde, preparando os filtros dinâmicos ...</source>
-        <translation>Please wait, preparing the dynamic filters ...</translation>
-    </message>
-    <message>
-        <source>Aguarde, filtrando os produtos ...</source>
-        <translation>Please wait, filtering the products ...</translation>
-    </message>
-    <message>
-        <source>Aguarde, atualizando os produtos ...</source>
-        <translation>Please wait, updating the products ...</translation>
-    </message>
-    <message>
-        <source>Aguarde, iniciando processo de importação... </source>
-        <translation>Please wait, starting the import... </translation>
     </message>
 </context>
 <context>

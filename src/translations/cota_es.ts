@@ -567,10 +567,6 @@
         <translation>La empresa no tiene un modo de segmentación de cuota conocido ('%1'): no hay diseño de planilla para importar.</translation>
     </message>
     <message>
-        <source>Aguarde, iniciando processo de importação... </source>
-        <translation>Espere, iniciando el proceso de importación... </translation>
-    </message>
-    <message>
         <source>Existem produtos com Cota de Estoque informada.</source>
         <translation>Existen productos con Cuota de Stock informada.</translation>
     </message>
@@ -715,24 +711,8 @@
         <translation>Archivos de Excel 97-2003|*.xls|Archivos de Excel|*.xlsm</translation>
     </message>
     <message>
-        <source>Aguarde, carregando os dados ...</source>
-        <translation>Espere, cargando los datos ...</translation>
-    </message>
-    <message>
-        <source>Aguarde, preparando os filtros dinâmicos ...</source>
-        <translation>Espere, preparando los filtros dinámicos ...</translation>
-    </message>
-    <message>
         <source>Atenção! Não é possível zerar a Cota, para zerar o Saldo Disponível, será utilizado a Quantidade Vendida.</source>
         <translation>¡Atención! No es posible dejar la Cuota en cero; para dejar en cero el Saldo Disponible se utilizará la Cantidad Vendida.</translation>
-    </message>
-    <message>
-        <source>Aguarde, filtrando os produtos ...</source>
-        <translation>Espere, filtrando los productos ...</translation>
-    </message>
-    <message>
-        <source>Aguarde, atualizando os produtos ...</source>
-        <translation>Espere, actualizando los productos ...</translation>
     </message>
     <message>
         <source>&amp;Copiar Dia</source>
@@ -767,14 +747,6 @@
         <translation>No hay cuotas que grabar con esa elección.</translation>
     </message>
     <message>
-        <source>Cota %1 abaixo do vendido (%2) mais o reservado em campanhas (%3): faltam %4.</source>
-        <translation>Cuota %1 por debajo de lo vendido (%2) más lo reservado en campañas (%3): faltan %4.</translation>
-    </message>
-    <message>
-        <source>Cota %1 abaixo do vendido (%2): faltam %3.</source>
-        <translation>Cuota %1 por debajo de lo vendido (%2): faltan %3.</translation>
-    </message>
-    <message>
         <source>Pedidos</source>
         <translation>Pedidos</translation>
     </message>
@@ -789,6 +761,17 @@
     <message>
         <source>Gráfico da cota, do vendido e do disponível do dia</source>
         <translation>Gráfico de la cuota, lo vendido y lo disponible del día</translation>
+    </message>
+</context>
+<context>
+    <name>DayGridEditing</name>
+    <message>
+        <source>Cota %1 abaixo do vendido (%2) mais o reservado em campanhas (%3): faltam %4.</source>
+        <translation>Cuota %1 por debajo de lo vendido (%2) más lo reservado en campañas (%3): faltan %4.</translation>
+    </message>
+    <message>
+        <source>Cota %1 abaixo do vendido (%2): faltam %3.</source>
+        <translation>Cuota %1 por debajo de lo vendido (%2): faltan %3.</translation>
     </message>
     <message>
         <source>dia bloqueado</source>
@@ -817,6 +800,33 @@
     <message>
         <source>%1 cotas abaixo do vendido. A primeira: %2</source>
         <translation>%1 cuotas por debajo de lo vendido. La primera: %2</translation>
+    </message>
+    <message>
+        <source>%1 gravou %2 cotas deste dia às %3</source>
+        <translation>%1 grabó %2 cuotas de este día a las %3</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressPanel</name>
+    <message>
+        <source>Aguarde, iniciando processo de importação... </source>
+        <translation>Espere, iniciando el proceso de importación... </translation>
+    </message>
+    <message>
+        <source>Aguarde, carregando os dados ...</source>
+        <translation>Espere, cargando los datos ...</translation>
+    </message>
+    <message>
+        <source>Aguarde, preparando os filtros dinâmicos ...</source>
+        <translation>Espere, preparando los filtros dinámicos ...</translation>
+    </message>
+    <message>
+        <source>Aguarde, filtrando os produtos ...</source>
+        <translation>Espere, filtrando los productos ...</translation>
+    </message>
+    <message>
+        <source>Aguarde, atualizando os produtos ...</source>
+        <translation>Espere, actualizando los productos ...</translation>
     </message>
 </context>
 <context>
@@ -1765,29 +1775,6 @@
     <message>
         <source>Ca&amp;ncelar</source>
         <translation>Ca&amp;ncelar</translation>
-    </message>
-</context>
-<context>
-    <name>quota::ProgressPanel</name>
-    <message>
-        <source>Aguarde, carregando os dados ...</source>
-        <translation>Espere, cargando los datos ...</translation>
-    </message>
-    <message>
-        <source>Aguarde, preparando os filtros dinâmicos ...</source>
-        <translation>Espere, preparando los filtros dinámicos ...</translation>
-    </message>
-    <message>
-        <source>Aguarde, filtrando os produtos ...</source>
-        <translation>Espere, filtrando los productos ...</translation>
-    </message>
-    <message>
-        <source>Aguarde, atualizando os produtos ...</source>
-        <translation>Espere, actualizando los productos ...</translation>
-    </message>
-    <message>
-        <source>Aguarde, iniciando processo de importação... </source>
-        <translation>Espere, iniciando el proceso de importación... </translation>
     </message>
 </context>
 <context>

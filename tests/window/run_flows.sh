@@ -18,7 +18,7 @@ source "$here/lib.sh"
 
 all_flows=(save-open-editor close-question new-day minimise import-products import-regions-no
   line-filter-locked another-user copy-day live-warning split-regions drill-down chart
-  region-import-save sector-import-no-weight split-save two-logins-region keypad-entry paste-block calendar-sort
+  region-import-save sector-import-no-weight split-save two-logins-region keypad-entry paste-block calendar-sort live-save
   period-spread period-copy-week period-carry-over)
 
 usage() {
@@ -997,6 +997,51 @@ flow_another_user() {
   quit_host
 }
 
+
+# A colleague's save seen as it happens: with the day open and a quota typed, another session
+# of a login saves two other quotas of the day from psql. The window takes them without a
+# command: a quota then typed over one of them is saved with no conflict window (it compares
+# with the colleague's quota, now shown), and the quota typed before is saved as typed.
+flow_live_save() {
+  begin 1 || return
+  local day date products first second third id
+  day=$(day_of 1 0)
+  first=$(product_at 1)
+  second=$(product_at 2)
+  third=$(product_at 3)
+  open_row 1 || return
+  type_quota 1 1111 Return
+  shot "live-save-before"
+  date=$(q "$db" "select data from vorta_ven.disponibilidade_venda where id_disponibilidade_venda = $day")
+  products=$(q "$db" "select '{' || string_agg(sequencial_produto::text, ',' order by codigo_produto = '$third') || '}'
+                        from vorta_ven.produto where codigo_produto in ('$second', '$third')")
+  "$repo/scripts/pg" psql -X -d "$db" -U demo_gerente -tAq -v ON_ERROR_STOP=1 \
+    -c "set role vorta_user" -c "call pkg_vorta.set_empresa(1)" \
+    -c "call pkg_cota_estoque_comercial.atualiza_produtos($day, 1, '$date', '$products', '{2222,3333}', '{0,0}')" \
+    >/dev/null ||
+    { fail "the colleague's save failed"; return; }
+  sleep 1
+  settle "$db"
+  shot "live-save-after"
+  note "the status line after the colleague's save: see live-save-after.png"
+  type_quota 2 5555 Return
+  keys "$det" alt+g
+  if id=$(wait_window '^Cotas alteradas por outro usuário$' 5); then
+    fail "a conflict window over the quota the colleague saved and the window showed"
+    keys "$id" alt+m
+    keys "$id" alt+c
+    wait_gone "$id" 10
+  fi
+  settle "$db"
+  if is_viewable "$det"; then
+    keys "$det" Escape
+    wait_gone "$det" 10
+  fi
+  check "quota of product $first, typed before the colleague's save" 1111 "$(quota "$day" "$first")"
+  check "quota of product $second, typed over the colleague's" 5555 "$(quota "$day" "$second")"
+  check "quota of product $third, the colleague's" 3333 "$(quota "$day" "$third")"
+  quit_host
+}
 
 # Copiar Dia from the keyboard: yesterday proposed, 150 % typed; the preview cancelled writes
 # nothing, the preview confirmed writes what it showed.
