@@ -54,7 +54,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             return line;
     }
     if (arguments.isEmpty())
-        refuse(QStringLiteral("falta o comando: importar, exportar ou copiar"));
+        refuse(QStringLiteral("falta o comando: importar, exportar, copiar ou desfazer"));
     const QString& command = arguments.constFirst();
     if (command == QLatin1String("importar"))
         line.command = Command::Import;
@@ -62,11 +62,15 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         line.command = Command::Export;
     else if (command == QLatin1String("copiar"))
         line.command = Command::Copy;
+    else if (command == QLatin1String("desfazer"))
+        line.command = Command::Undo;
     else
-        refuse(QStringLiteral("comando desconhecido \"%1\": use importar, exportar ou copiar").arg(command));
+        refuse(QStringLiteral("comando desconhecido \"%1\": use importar, exportar, copiar ou desfazer")
+                   .arg(command));
     const bool copy = line.command == Command::Copy;
+    const bool undo = line.command == Command::Undo;
 
-    std::optional<QString> company, date, source, productLine, percent;
+    std::optional<QString> company, date, source, productLine, percent, operation;
     std::optional<QString> conninfo;
     QStringList files;
     bool optionsEnded = false;
@@ -97,10 +101,16 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         };
         if (name == QLatin1String("--conninfo")) {
             once(conninfo);
-        } else if (name == QLatin1String("--empresa")) {
+        } else if (name == QLatin1String("--empresa") && !undo) {
             once(company);
-        } else if (name == QLatin1String("--data")) {
+        } else if (name == QLatin1String("--data") && !undo) {
             once(date);
+        } else if (name == QLatin1String("--operacao") && undo) {
+            once(operation);
+        } else if (name == QLatin1String("--incluir-conflitos") && undo) {
+            if (equals >= 0)
+                refuse(QStringLiteral("--incluir-conflitos não leva valor"));
+            line.includeConflicts = true;
         } else if (name == QLatin1String("--validar") && line.command == Command::Import) {
             if (equals >= 0)
                 refuse(QStringLiteral("--validar não leva valor"));
@@ -111,7 +121,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             once(productLine);
         } else if (name == QLatin1String("--percentual") && copy) {
             once(percent);
-        } else if (name == QLatin1String("--visualizar") && copy) {
+        } else if (name == QLatin1String("--visualizar") && (copy || undo)) {
             if (equals >= 0)
                 refuse(QStringLiteral("--visualizar não leva valor"));
             line.previewOnly = true;
@@ -120,13 +130,22 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         }
     }
 
+    line.conninfo = conninfo.value_or(QString());
+    if (undo) {
+        if (!operation)
+            refuse(QStringLiteral("falta --operacao ID, a operação a desfazer"));
+        line.operation = numberOf(QStringLiteral("--operacao"), *operation, 1, 2147483647);
+        if (!files.isEmpty())
+            refuse(QStringLiteral("desfazer não lê nem grava arquivo: %1")
+                       .arg(files.join(QStringLiteral(", "))));
+        return line;
+    }
     if (!company)
         refuse(QStringLiteral("falta --empresa N"));
     if (!date)
         refuse(QStringLiteral("falta --data AAAA-MM-DD"));
     line.company = companyOf(*company);
     line.date = dateOf(*date);
-    line.conninfo = conninfo.value_or(QString());
     if (copy) {
         if (!source)
             refuse(QStringLiteral("falta --de AAAA-MM-DD, a data do dia copiado"));
@@ -162,6 +181,7 @@ QString helpText() {
         "  cota-quota exportar [--conninfo TEXTO] --empresa N --data AAAA-MM-DD ARQUIVO.xlsx|ARQUIVO.xls\n"
         "  cota-quota copiar [--conninfo TEXTO] --empresa N --de AAAA-MM-DD --data AAAA-MM-DD\n"
         "                    [--linha N] [--percentual P] [--visualizar]\n"
+        "  cota-quota desfazer [--conninfo TEXTO] --operacao ID [--incluir-conflitos] [--visualizar]\n"
         "  cota-quota --help\n"
         "\n"
         "Importa ou exporta a cota de estoque comercial do dia comum (sem campanha) de uma empresa\n"
@@ -184,6 +204,14 @@ QString helpText() {
         "          cota atual<TAB>cota nova<TAB>vendido e reservado<TAB>aviso\", e uma linha de resumo.\n"
         "          Grava tudo numa só transação, cada cota só se ainda for a lida na prévia.\n"
         "          --visualizar   mostra a prévia sem gravar nada.\n"
+        "desfazer  Volta cada cota alterada pela operação --operacao ID (gravação, importação, cópia,\n"
+        "          rateio...; o histórico da data lista as operações) ao valor que tinha antes dela,\n"
+        "          numa só transação, como uma gravação. Uma cota alterada de novo depois dela é um\n"
+        "          conflito e fica como está, a não ser com --incluir-conflitos. Na saída padrão, uma\n"
+        "          linha por cota, \"data<TAB>código<TAB>região ou setor<TAB>cota atual<TAB>cota\n"
+        "          anterior<TAB>situação\" (\"volta\", \"conflito\", \"conflito, volta\" ou \"já está\"),\n"
+        "          e uma linha de resumo.\n"
+        "          --visualizar   mostra o que voltaria sem gravar nada.\n"
         "\n"
         "Opções:\n"
         "  --conninfo TEXTO  Conexão libpq (texto de conexão ou service=NOME); sem ela valem as\n"
@@ -191,6 +219,7 @@ QString helpText() {
         "                    uma senha aqui, que fica visível na lista de processos.\n"
         "  --empresa N       Código da empresa.\n"
         "  --data AAAA-MM-DD Data do dia de cota.\n"
+        "  --operacao ID     Número da operação (desfazer).\n"
         "  --help, -h        Mostra este texto.\n"
         "\n"
         "Uma barra de progresso aparece na saída de erro quando ela é um terminal; cada erro é uma\n"
@@ -204,7 +233,7 @@ QString helpText() {
         "  3  a planilha tem quantidades recusadas: nada foi gravado\n"
         "  4  recusado pelo banco de dados, pelos direitos do usuário ou pela situação do dia (dia\n"
         "     inexistente, bloqueado ou de campanha; usuário sem direito de alteração ou sem acesso à\n"
-        "     empresa): nada foi gravado\n"
+        "     empresa; operação inexistente ou que não pode ser desfeita): nada foi gravado\n"
         "  5  faltou memória: nada foi gravado\n");
 }
 

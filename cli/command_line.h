@@ -9,10 +9,11 @@
 //   cota-quota exportar [--conninfo TEXT] --empresa N --data AAAA-MM-DD FILE.xlsx|FILE.xls
 //   cota-quota copiar [--conninfo TEXT] --empresa N --de AAAA-MM-DD --data AAAA-MM-DD
 //                     [--linha N] [--percentual P] [--visualizar]
+//   cota-quota desfazer [--conninfo TEXT] --operacao ID [--incluir-conflitos] [--visualizar]
 //   cota-quota --help
 namespace cli {
 
-enum class Command { Help, Import, Export, Copy };
+enum class Command { Help, Import, Export, Copy, Undo };
 
 struct CommandLine {
     Command command = Command::Help;
@@ -25,11 +26,16 @@ struct CommandLine {
     bool validateOnly = false;
     QString file;
     // Copy only: the day copied, the product line (0: every line), the percentage of the
-    // quantities, and whether only the preview is printed.
+    // quantities.
     QDate sourceDate;
     int line = 0;
     int percent = 100;
+    // Copy and undo: only the preview is printed.
     bool previewOnly = false;
+    // Undo only: the operation undone, and whether the quotas changed since it are written
+    // back too.
+    double operation = 0;
+    bool includeConflicts = false;
 };
 
 // Reads the arguments after the program's name. --help (or -h) anywhere asks for the help;

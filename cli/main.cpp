@@ -1,11 +1,13 @@
-// cota-quota: a quota day's workbook import and export, and the copy of a day, for scripts (a nightly load of
-// the day's quotas, say), on the same engine as the detail screen and with its rules.
+// cota-quota: a quota day's workbook import and export, the copy of a day and the undo of an operation, for
+// scripts (a nightly load of the day's quotas, say), on the same engine as the detail screen and with its
+// rules.
 #include "command_line.h"
 #include "copy_command.h"
 #include "db/database_error.h"
 #include "exit_status.h"
 #include "export_command.h"
 #include "import_command.h"
+#include "undo_command.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
             return cli::runExport(line);
         case cli::Command::Copy:
             return cli::runCopy(line);
+        case cli::Command::Undo:
+            return cli::runUndo(line);
         }
     } catch (const cli::Failure& failure) {
         printError(failure.status() == cli::kBadCommandLine
