@@ -159,7 +159,7 @@ void TF_DesfazerOperacaoCota::retranslateUi() {
                            .arg(undone)
                            .arg(items.size())
                            .arg(conflicts));
-    chkIncluirConflitos->setText(tr("Incluir conflitos"));
+    chkIncluirConflitos->setText(tr("&Incluir conflitos"));
     btnDesfazer->setText(tr("&Desfazer"));
     btnCancelar->setText(tr("Ca&ncelar"));
     btnDesfazer->setEnabled(undone > 0);

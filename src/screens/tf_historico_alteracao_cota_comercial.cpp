@@ -108,6 +108,8 @@ TF_HistoricoAlteracaoCotaComercial::TF_HistoricoAlteracaoCotaComercial(db::Conne
     splOperacoes->addWidget(grdOperacoes);
     splOperacoes->addWidget(pgctrlGrids);
     splOperacoes->setStretchFactor(1, 3);
+    // The list takes the keys first: Home or an arrow picks an operation, Alt+D undoes it.
+    grdOperacoes->setFocus();
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btnDesfazer);
@@ -218,7 +220,7 @@ void TF_HistoricoAlteracaoCotaComercial::retranslateUi() {
     for (int row = 0; row < grdOperacoes->topLevelItemCount(); ++row)
         grdOperacoes->topLevelItem(row)->setText(OperationKind,
                                                  kindCaption(operations_.at(std::size_t(row))));
-    btnDesfazer->setText(tr("Desfazer"));
+    btnDesfazer->setText(tr("&Desfazer"));
     const ui::GridColumn line = textColumn(QStringLiteral("LINHA_DESCRICAO"), tr("Linha"), 110);
     grdHistoricoProduto->setColumns(
         historyColumns({line}, textColumn(QStringLiteral("DESCRICAO"), tr("Produto"), 220)));

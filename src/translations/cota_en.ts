@@ -866,8 +866,8 @@
         <translation>Quotas Changed</translation>
     </message>
     <message>
-        <source>Desfazer</source>
-        <translation>Undo</translation>
+        <source>&amp;Desfazer</source>
+        <translation>&amp;Undo</translation>
     </message>
     <message>
         <source>Histórico Alteração Cota Estoque Comercial</source>
@@ -1524,8 +1524,8 @@
         <translation>%1 quota(s) go back to their value before the operation, of %2 it changed; %3 were changed again after it (conflicts, in red). Undo writes them all at once; Cancel writes nothing.</translation>
     </message>
     <message>
-        <source>Incluir conflitos</source>
-        <translation>Include conflicts</translation>
+        <source>&amp;Incluir conflitos</source>
+        <translation>&amp;Include conflicts</translation>
     </message>
     <message>
         <source>&amp;Desfazer</source>

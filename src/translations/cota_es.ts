@@ -866,8 +866,8 @@
         <translation>Cuotas Modificadas</translation>
     </message>
     <message>
-        <source>Desfazer</source>
-        <translation>Deshacer</translation>
+        <source>&amp;Desfazer</source>
+        <translation>&amp;Deshacer</translation>
     </message>
     <message>
         <source>Histórico Alteração Cota Estoque Comercial</source>
@@ -1524,8 +1524,8 @@
         <translation>%1 cuota(s) vuelve(n) al valor anterior a la operación, de %2 que ella modificó; %3 fue(ron) modificada(s) de nuevo después de ella (conflictos, en rojo). Deshacer graba todas de una sola vez; Cancelar no graba nada.</translation>
     </message>
     <message>
-        <source>Incluir conflitos</source>
-        <translation>Incluir conflictos</translation>
+        <source>&amp;Incluir conflitos</source>
+        <translation>&amp;Incluir conflictos</translation>
     </message>
     <message>
         <source>&amp;Desfazer</source>
