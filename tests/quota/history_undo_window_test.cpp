@@ -1,8 +1,8 @@
 // The change history's operations: listed above the lines, one selected shows its lines alone,
 // and "Desfazer" previews the undo (conflicts marked, included on request) before writing it.
+#include "quota_day_session.h"
 #include "screens/tf_desfazer_operacao_cota.h"
 #include "screens/tf_historico_alteracao_cota_comercial.h"
-#include "quota_day_session.h"
 
 #include <QAbstractItemModelTester>
 
@@ -28,11 +28,13 @@ protected:
         // An import of two quotas, then another login's save over the second one.
         host.exec("begin");
         host.exec("select pkg_cota_estoque_comercial.marca_operacao('importacao')");
-        host.exec("call pkg_cota_estoque_comercial.atualiza_produtos(" + day + ", 1, current_date, array[" + first +
-                  ", " + second + "]::numeric[], array[7001, 7002]::numeric[], array[7001, 7002]::numeric[])");
+        host.exec("call pkg_cota_estoque_comercial.atualiza_produtos(" + day + ", 1, current_date, array[" +
+                  first + ", " + second +
+                  "]::numeric[], array[7001, 7002]::numeric[], array[7001, 7002]::numeric[])");
         host.exec("commit");
         import = host.scalar("select max(id_operacao) from vorta.operacao where tipo = 'importacao'");
-        admin.exec("update vorta_ven.disponibilidade_produto set quantidade = 8002 where id_disponibilidade_venda = " +
+        admin.exec("update vorta_ven.disponibilidade_produto set quantidade = 8002 where "
+                   "id_disponibilidade_venda = " +
                    day + " and sequencial_produto = " + second);
     }
 

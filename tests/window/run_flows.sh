@@ -1299,8 +1299,8 @@ flow_calendar_sort() {
   quit_host
 }
 
-# A product import undone from the change history: Alt+H, the latest operation picked with Home,
-# Alt+D shows the preview (nothing written while it is open), Alt+D in it undoes the import; the
+# A product import undone from the change history: Alt+H, the latest operation (the list's first
+# row) clicked, Alt+D shows the preview (nothing written while it is open), Alt+D in it undoes the import; the
 # quotas are back to what they were, and the undo is an operation naming the import.
 flow_import_undone() {
   begin 1 || return
@@ -1332,8 +1332,7 @@ flow_import_undone() {
   history=$(wait_window '^Histórico Alteração Cota Estoque Comercial$' 10) ||
     { fail "Alt+H showed no change history"; quit_host; return; }
   settle "$db"
-  shot "$flow-history-opened"
-  keys "$history" Home
+  click "$history" "$history_operation_x" "$history_operation1_y"
   settle "$db"
   keys "$history" alt+d
   preview=$(wait_window "^Desfazer a operação $import\$" 10) ||
