@@ -31,8 +31,12 @@ QString stateOf(const quota::UndoItem& item) {
 QString itemLines(const std::vector<quota::UndoItem>& items) {
     QString lines;
     for (const quota::UndoItem& item : items)
-        lines += QStringList{item.date.toString(Qt::ISODate), item.productCode, item.partName,
-                             number(item.stored), number(item.before), stateOf(item)}
+        lines += QStringList{item.date.toString(Qt::ISODate),
+                             item.productCode,
+                             item.partName,
+                             number(item.stored),
+                             number(item.before),
+                             stateOf(item)}
                      .join(u'\t') +
                  u'\n';
     return lines;
@@ -56,17 +60,18 @@ ExitStatus runUndo(const CommandLine& line) {
     DatabaseSession session(line.conninfo, 0);
     std::vector<quota::UndoItem> items;
     try {
-        items = line.previewOnly ? quota::previewUndo(session.connection(), line.operation, line.includeConflicts)
-                                 : quota::applyUndo(session.connection(), line.operation, line.includeConflicts);
+        items = line.previewOnly
+                    ? quota::previewUndo(session.connection(), line.operation, line.includeConflicts)
+                    : quota::applyUndo(session.connection(), line.operation, line.includeConflicts);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& error) {
-        throw Failure(kRefused, "a operação não pôde ser desfeita: " + session.errorText(error).toStdString());
+        throw Failure(kRefused,
+                      "a operação não pôde ser desfeita: " + session.errorText(error).toStdString());
     }
     print(itemLines(items));
-    const bool anything = std::any_of(items.begin(), items.end(), [](const quota::UndoItem& item) {
-        return item.undone;
-    });
+    const bool anything =
+        std::any_of(items.begin(), items.end(), [](const quota::UndoItem& item) { return item.undone; });
     print(summaryOf(items, line.previewOnly ? QStringLiteral("nada gravado (--visualizar)")
                            : anything       ? QStringLiteral("gravado")
                                             : QStringLiteral("nada a gravar")));

@@ -39,8 +39,9 @@ QVariant UndoPreviewModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::ForegroundRole)
         return item.conflict ? QVariant(QBrush(Qt::red)) : QVariant();
     if (role == Qt::TextAlignmentRole)
-        return index.column() >= Now && index.column() <= Written ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
-                                                                  : QVariant();
+        return index.column() >= Now && index.column() <= Written
+                   ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
+                   : QVariant();
     if (role != Qt::DisplayRole)
         return {};
     switch (index.column()) {
@@ -98,12 +99,12 @@ TF_DesfazerOperacaoCota::TF_DesfazerOperacaoCota(const QString& operation, Previ
       operation_(operation), preview_(std::move(preview)) {
     setObjectName(QStringLiteral("F_DesfazerOperacaoCota"));
     resize(1000, 520);
-    for (auto [widget, name] : std::initializer_list<std::pair<QObject*, const char*>>{
-             {lblResumo, "lblResumo"},
-             {chkIncluirConflitos, "chkIncluirConflitos"},
-             {grdItens, "grdItens"},
-             {btnDesfazer, "btnDesfazer"},
-             {btnCancelar, "btnCancelar"}})
+    for (auto [widget, name] :
+         std::initializer_list<std::pair<QObject*, const char*>>{{lblResumo, "lblResumo"},
+                                                                 {chkIncluirConflitos, "chkIncluirConflitos"},
+                                                                 {grdItens, "grdItens"},
+                                                                 {btnDesfazer, "btnDesfazer"},
+                                                                 {btnCancelar, "btnCancelar"}})
         widget->setObjectName(QString::fromLatin1(name));
     lblResumo->setWordWrap(true);
     grdItens->setModel(&model_);
@@ -114,7 +115,8 @@ TF_DesfazerOperacaoCota::TF_DesfazerOperacaoCota(const QString& operation, Previ
     btnCancelar->setDefault(true);
     connect(btnDesfazer, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(chkIncluirConflitos, &QCheckBox::clicked, this, ui::guard([this] { chkIncluirConflitosClick(); }));
+    connect(chkIncluirConflitos, &QCheckBox::clicked, this,
+            ui::guard([this] { chkIncluirConflitosClick(); }));
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(chkIncluirConflitos);
@@ -153,12 +155,13 @@ void TF_DesfazerOperacaoCota::retranslateUi() {
         std::count_if(items.begin(), items.end(), [](const quota::UndoItem& item) { return item.undone; });
     const auto conflicts =
         std::count_if(items.begin(), items.end(), [](const quota::UndoItem& item) { return item.conflict; });
-    lblResumo->setText(tr("%1 cota(s) volta(m) ao valor anterior à operação, de %2 que ela alterou; %3 foi(ram) "
-                          "alterada(s) de novo depois dela (conflitos, em vermelho). Desfazer grava todas de uma só "
-                          "vez; Cancelar não grava nada.")
-                           .arg(undone)
-                           .arg(items.size())
-                           .arg(conflicts));
+    lblResumo->setText(
+        tr("%1 cota(s) volta(m) ao valor anterior à operação, de %2 que ela alterou; %3 foi(ram) "
+           "alterada(s) de novo depois dela (conflitos, em vermelho). Desfazer grava todas de uma só "
+           "vez; Cancelar não grava nada.")
+            .arg(undone)
+            .arg(items.size())
+            .arg(conflicts));
     chkIncluirConflitos->setText(tr("&Incluir conflitos"));
     btnDesfazer->setText(tr("&Desfazer"));
     btnCancelar->setText(tr("Ca&ncelar"));

@@ -12,17 +12,20 @@ using namespace testsupport;
 class UndoCommand : public testing::Test {
 protected:
     void SetUp() override {
-        const QuotaRun copied = runCotaQuota(
-            QStringList{QStringLiteral("copiar")} + connectionOf(database, "demo_gerente") +
-            QStringList{QStringLiteral("--empresa=1"), QStringLiteral("--data"),
-                        QDate::currentDate().toString(Qt::ISODate), QStringLiteral("--de"),
-                        QDate::currentDate().addDays(-1).toString(Qt::ISODate), QStringLiteral("--percentual=150")});
+        const QuotaRun copied =
+            runCotaQuota(QStringList{QStringLiteral("copiar")} + connectionOf(database, "demo_gerente") +
+                         QStringList{QStringLiteral("--empresa=1"), QStringLiteral("--data"),
+                                     QDate::currentDate().toString(Qt::ISODate), QStringLiteral("--de"),
+                                     QDate::currentDate().addDays(-1).toString(Qt::ISODate),
+                                     QStringLiteral("--percentual=150")});
         ASSERT_EQ(copied.status, 0) << copied.err;
-        copy = QString::fromStdString(admin.scalar("select max(id_operacao) from vorta.operacao where tipo = 'copia'"));
+        copy = QString::fromStdString(
+            admin.scalar("select max(id_operacao) from vorta.operacao where tipo = 'copia'"));
     }
 
     QuotaRun undo(const char* login, const QStringList& options) {
-        return runCotaQuota(QStringList{QStringLiteral("desfazer")} + connectionOf(database, login) + options);
+        return runCotaQuota(QStringList{QStringLiteral("desfazer")} + connectionOf(database, login) +
+                            options);
     }
 
     // The product codes and quotas of today's day: "code=quantity" lines in code order.
@@ -41,10 +44,12 @@ protected:
 
 TEST_F(UndoCommand, ACopyIsUndoneAndVisualizarWritesNothing) {
     const std::string copied = todaysQuotas();
-    const QuotaRun preview = undo("demo_gerente", {QStringLiteral("--operacao"), copy, QStringLiteral("--visualizar")});
+    const QuotaRun preview =
+        undo("demo_gerente", {QStringLiteral("--operacao"), copy, QStringLiteral("--visualizar")});
     ASSERT_EQ(preview.status, 0) << preview.err;
     EXPECT_EQ(todaysQuotas(), copied);
-    EXPECT_NE(preview.out.find("em conflito: nada gravado (--visualizar)\n"), std::string::npos) << preview.out;
+    EXPECT_NE(preview.out.find("em conflito: nada gravado (--visualizar)\n"), std::string::npos)
+        << preview.out;
 
     const QuotaRun undone = undo("demo_gerente", {QStringLiteral("--operacao=") + copy});
     ASSERT_EQ(undone.status, 0) << undone.err;
@@ -70,8 +75,9 @@ TEST_F(UndoCommand, AQuotaChangedSinceIsAConflictKeptUnlessIncluded) {
     // Another save changes the first product the copy wrote.
     const std::string product = admin.scalar(
         "select min(sequencial_produto) from vorta.operacao_cota where id_operacao = " + copy.toStdString());
-    admin.exec("update vorta_ven.disponibilidade_produto set quantidade = 9999 where id_disponibilidade_venda = " +
-               todayOf(admin, 1) + " and sequencial_produto = " + product);
+    admin.exec(
+        "update vorta_ven.disponibilidade_produto set quantidade = 9999 where id_disponibilidade_venda = " +
+        todayOf(admin, 1) + " and sequencial_produto = " + product);
     const std::string code =
         admin.scalar("select codigo_produto from vorta_ven.produto where sequencial_produto = " + product);
 
@@ -102,7 +108,8 @@ TEST_F(UndoCommand, AnUndoTheLoginMayNotMakeExitsWithFourAndWritesNothing) {
     for (const auto& refused : cases) {
         const QuotaRun run = undo(refused.login, {QStringLiteral("--operacao"), refused.operation});
         EXPECT_EQ(run.status, 4) << run.err;
-        EXPECT_EQ(run.err, std::string("cota-quota: a operação não pôde ser desfeita: ") + refused.refusal + "\n");
+        EXPECT_EQ(run.err,
+                  std::string("cota-quota: a operação não pôde ser desfeita: ") + refused.refusal + "\n");
         EXPECT_EQ(run.out, "");
     }
     EXPECT_EQ(todaysQuotas(), copied);

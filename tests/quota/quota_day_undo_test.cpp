@@ -20,7 +20,8 @@ protected:
     std::string quotasOf(double day) {
         return admin.scalar(
             "select count(*) || ' quotas ' || md5(coalesce(string_agg(line, ';' order by line), '')) from ("
-            " select format('p %s %s %s', dp.sequencial_produto, trim_scale(dp.quantidade), trim_scale(dp.peso)) line"
+            " select format('p %s %s %s', dp.sequencial_produto, trim_scale(dp.quantidade), "
+            "trim_scale(dp.peso)) line"
             "   from vorta_ven.disponibilidade_produto dp where dp.id_disponibilidade_venda = " +
             id(day) +
             "    and (dp.quantidade, dp.peso) <> (0, 0)"
@@ -38,8 +39,9 @@ protected:
     }
 
     double yesterdayOf(int company) {
-        return number("select id_disponibilidade_venda from vorta_ven.disponibilidade_venda where codigo_empresa = " +
-                      std::to_string(company) + " and data = current_date - 1 and id_campanha_fifo is null");
+        return number(
+            "select id_disponibilidade_venda from vorta_ven.disponibilidade_venda where codigo_empresa = " +
+            std::to_string(company) + " and data = current_date - 1 and id_campanha_fifo is null");
     }
 
     // The first product of a day with a region row, and that region.
@@ -73,8 +75,8 @@ TEST_F(UndoOfTheEngine, EachWriteOfTheEngineIsOneOperationOfItsKindAndItsUndoBri
              typeQuota(first, 4321);
              quotaDay.Q_Produto.last();
              typeQuota(static_cast<int>(
-                                quotaDay.Q_Produto.fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).asFloat()),
-                            1234);
+                           quotaDay.Q_Produto.fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).asFloat()),
+                       1234);
              quotaDay.saveQuotas({});
          }},
         {"gravacao", 2,
@@ -171,8 +173,9 @@ TEST_F(UndoOfTheEngine, AQuotaChangedSinceIsListedAsAConflictAndKeptUnlessInclud
 TEST_F(UndoOfTheEngine, ALoginWithoutTheRightToChangeQuotasIsRefused) {
     const double day = todayOf(1);
     openDay(1, day);
-    typeQuota(static_cast<int>(quotaDay.Q_Produto.fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).asFloat()),
-              321);
+    typeQuota(
+        static_cast<int>(quotaDay.Q_Produto.fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).asFloat()),
+        321);
     quotaDay.saveQuotas({});
     const double saved = quota::dayOperations(connection, day).front().id;
     const std::string written = quotasOf(day);
@@ -184,7 +187,8 @@ TEST_F(UndoOfTheEngine, ALoginWithoutTheRightToChangeQuotasIsRefused) {
         quota::applyUndo(visitorConnection, saved, true);
         ADD_FAILURE() << "the undo was not refused";
     } catch (const std::exception& refusal) {
-        EXPECT_NE(std::string(refusal.what()).find("VORTA-20012: Sem permissão para alterar cotas."), std::string::npos)
+        EXPECT_NE(std::string(refusal.what()).find("VORTA-20012: Sem permissão para alterar cotas."),
+                  std::string::npos)
             << refusal.what();
     }
     EXPECT_EQ(quotasOf(day), written);

@@ -17,17 +17,20 @@ class Operations : public ::testing::Test {
 protected:
     void SetUp() override {
         sqltest::buildQuotaWorld(admin);
-        admin.exec("insert into vorta_ven.disponibilidade_venda (id_disponibilidade_venda, codigo_empresa, data)"
-                   " values (99001, 901, '2030-01-15'), (99002, 902, '2030-01-15')");
-        admin.exec("insert into vorta_ven.parametros (codigo_empresa, tipo_validacao_cota, cota_estoque_segmentar)"
-                   " values (902, 'D', 'P')");
+        admin.exec(
+            "insert into vorta_ven.disponibilidade_venda (id_disponibilidade_venda, codigo_empresa, data)"
+            " values (99001, 901, '2030-01-15'), (99002, 902, '2030-01-15')");
+        admin.exec(
+            "insert into vorta_ven.parametros (codigo_empresa, tipo_validacao_cota, cota_estoque_segmentar)"
+            " values (902, 'D', 'P')");
     }
 
     // One product quota of a day written as the save writes it.
     static void writeQuota(const PgConnection& session, const char* day, const char* company,
                            const char* quantity) {
-        session.exec(kAtualizaProdutos, {day, company, kQuotaDate, "{90001}", std::string("{") + quantity + "}",
-                                         std::string("{") + quantity + "}", std::nullopt});
+        session.exec(kAtualizaProdutos,
+                     {day, company, kQuotaDate, "{90001}", std::string("{") + quantity + "}",
+                      std::string("{") + quantity + "}", std::nullopt});
     }
 
     // "kind login company" of an operation, as the superuser reads it.
@@ -38,14 +41,16 @@ protected:
     }
 
     // The operations named by the log rows written after the given ids, distinct, in order.
-    std::vector<std::string> operationsLogged(const std::string& parameters, const std::string& audits) const {
+    std::vector<std::string> operationsLogged(const std::string& parameters,
+                                              const std::string& audits) const {
         return admin
-            .exec("select distinct coalesce(id_operacao::text, 'none') from ("
-                  "  select id_operacao from vorta.parametro_log where id_parametro_log > $1::numeric"
-                  "  union all"
-                  "  select id_operacao from quorvel$aud.log_auditoria where id_log_auditoria > $2::numeric) l"
-                  " order by 1",
-                  {parameters, audits})
+            .exec(
+                "select distinct coalesce(id_operacao::text, 'none') from ("
+                "  select id_operacao from vorta.parametro_log where id_parametro_log > $1::numeric"
+                "  union all"
+                "  select id_operacao from quorvel$aud.log_auditoria where id_log_auditoria > $2::numeric) l"
+                " order by 1",
+                {parameters, audits})
             .column0();
     }
 
@@ -92,17 +97,19 @@ TEST_F(Operations, ATransactionIsOneOperationOfTheKindItsWriterNamed) {
     EXPECT_EQ(operation(logged.front()), "gravacao demo_gerente 901");
 
     // What it changed: the quota from what the operation found to what it left.
-    EXPECT_EQ(admin.scalar("select string_agg(tipo_linha || ' ' || sequencial_produto || ' ' || quantidade_antes"
-                           "       || '>' || quantidade_escrita, ',')"
-                           "  from vorta.alteracoes_operacao($1)",
-                           {marked}),
-              "P 90001 0>12");
+    EXPECT_EQ(
+        admin.scalar("select string_agg(tipo_linha || ' ' || sequencial_produto || ' ' || quantidade_antes"
+                     "       || '>' || quantidade_escrita, ',')"
+                     "  from vorta.alteracoes_operacao($1)",
+                     {marked}),
+        "P 90001 0>12");
 }
 
 TEST_F(Operations, ALoginCannotPutItsRowsInAnotherOperationNorWriteOperations) {
     PgConnection session = sqltest::librarySession(db, "demo_gerente");
     session.exec("begin");
-    const std::string first = session.scalar("select pkg_cota_estoque_comercial.marca_operacao('importacao')");
+    const std::string first =
+        session.scalar("select pkg_cota_estoque_comercial.marca_operacao('importacao')");
     writeQuota(session, "99001", "901", "10");
     session.exec("commit");
 

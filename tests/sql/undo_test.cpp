@@ -17,26 +17,29 @@ using sqltest::Rows;
 using testsupport::PgConnection;
 using testsupport::TestDatabase;
 
-const char* const kPreview = "select tipo_linha || ' ' || codigo_produto || coalesce(' ' || nome_parte, '') || ' ' ||"
-                             "       quantidade_antes || '<' || quantidade_escrita || ' now ' || quantidade_atual ||"
-                             "       case when conflito then ' conflict' else '' end ||"
-                             "       case when desfeita then ' undone' else '' end"
-                             "  from pkg_cota_estoque_comercial.desfaz_operacao($1, $2::boolean, $3::boolean)"
-                             " order by 1";
+const char* const kPreview =
+    "select tipo_linha || ' ' || codigo_produto || coalesce(' ' || nome_parte, '') || ' ' ||"
+    "       quantidade_antes || '<' || quantidade_escrita || ' now ' || quantidade_atual ||"
+    "       case when conflito then ' conflict' else '' end ||"
+    "       case when desfeita then ' undone' else '' end"
+    "  from pkg_cota_estoque_comercial.desfaz_operacao($1, $2::boolean, $3::boolean)"
+    " order by 1";
 
 class Undo : public ::testing::Test {
 protected:
     void SetUp() override {
         sqltest::buildQuotaWorld(admin);
         // 99001 open, 99003 locked (a past date of a company judged by date), 99004 open.
-        admin.exec("insert into vorta_ven.disponibilidade_venda (id_disponibilidade_venda, codigo_empresa, data)"
-                   " values (99001, 901, '2030-01-15'), (99003, 901, '2020-01-15'), (99004, 901, '2030-01-16')");
+        admin.exec(
+            "insert into vorta_ven.disponibilidade_venda (id_disponibilidade_venda, codigo_empresa, data)"
+            " values (99001, 901, '2030-01-15'), (99003, 901, '2020-01-15'), (99004, 901, '2030-01-16')");
     }
 
     // Runs the statements in one transaction of the session, marked with the kind; returns its
     // operation.
-    static std::string operation(const PgConnection& session, const char* kind,
-                                 const std::vector<std::pair<const char*, std::vector<testsupport::Param>>>& writes) {
+    static std::string
+    operation(const PgConnection& session, const char* kind,
+              const std::vector<std::pair<const char*, std::vector<testsupport::Param>>>& writes) {
         session.exec("begin");
         const std::string id =
             session.scalar("select pkg_cota_estoque_comercial.marca_operacao($1)", {std::string(kind)});
@@ -55,11 +58,13 @@ protected:
     // "product R|S part quantidade_inicial" per region or sector row.
     Rows quotas(const char* day) const {
         return admin
-            .exec("select dp.sequencial_produto || ' ' || trim_scale(dp.quantidade) || '/' || trim_scale(dp.peso)"
+            .exec("select dp.sequencial_produto || ' ' || trim_scale(dp.quantidade) || '/' || "
+                  "trim_scale(dp.peso)"
                   "  from vorta_ven.disponibilidade_produto dp"
                   " where dp.id_disponibilidade_venda = $1 and (dp.quantidade, dp.peso) <> (0, 0)"
                   " union all"
-                  " select dp.sequencial_produto || ' R ' || dr.sequencial_regiao_venda || ' ' || dr.quantidade_inicial"
+                  " select dp.sequencial_produto || ' R ' || dr.sequencial_regiao_venda || ' ' || "
+                  "dr.quantidade_inicial"
                   "  from vorta_ven.disponibilidade_produto dp join vorta_ven.disponibilidade_regiao dr"
                   "    on dr.id_disponibilidade_produto = dp.id_disponibilidade_produto"
                   " where dp.id_disponibilidade_venda = $1 and dr.quantidade_inicial <> 0"
@@ -71,10 +76,11 @@ protected:
     // "TABLE key FIELD before>after" of the parameter log rows an operation wrote, in order.
     Rows logged(const std::string& operation) const {
         return admin
-            .exec("select replace(nome_tabela, 'VORTA_VEN.DISPONIBILIDADE_', '') || ' ' || nome_campo || ' ' ||"
-                  "       coalesce(valor_anterior, '-') || '>' || coalesce(valor_atual, '-')"
-                  "  from vorta.parametro_log where id_operacao = $1 order by id_parametro_log",
-                  {operation})
+            .exec(
+                "select replace(nome_tabela, 'VORTA_VEN.DISPONIBILIDADE_', '') || ' ' || nome_campo || ' ' ||"
+                "       coalesce(valor_anterior, '-') || '>' || coalesce(valor_atual, '-')"
+                "  from vorta.parametro_log where id_operacao = $1 order by id_parametro_log",
+                {operation})
             .column0();
     }
 
@@ -85,9 +91,10 @@ protected:
 };
 
 TEST_F(Undo, ProductQuotasGoBackWithTheirHistoryAsAnOperationOfItsOwn) {
-    admin.exec("insert into vorta_ven.disponibilidade_produto (id_disponibilidade_produto, id_disponibilidade_venda,"
-               " sequencial_produto, quantidade, peso) values (99101, 99001, 90001, 10, 25), (99102, 99001, 90002, "
-               "4, 0)");
+    admin.exec(
+        "insert into vorta_ven.disponibilidade_produto (id_disponibilidade_produto, id_disponibilidade_venda,"
+        " sequencial_produto, quantidade, peso) values (99101, 99001, 90001, 10, 25), (99102, 99001, 90002, "
+        "4, 0)");
     const Rows before = quotas("99001");
     PgConnection session = sqltest::librarySession(db, "demo_gerente");
     // A save: 90001 changed, 90002 emptied, 90003 new.
@@ -120,20 +127,24 @@ TEST_F(Undo, ProductQuotasGoBackWithTheirHistoryAsAnOperationOfItsOwn) {
 
 TEST_F(Undo, ARegionImportGivesBackTheRowsItDeletedAndTheTotalsFollowTheParts) {
     admin.exec("update vorta_ven.parametros set cota_estoque_segmentar = 'R' where codigo_empresa = 901");
-    admin.exec("insert into vorta_ven.disponibilidade_produto (id_disponibilidade_produto, id_disponibilidade_venda,"
-               " sequencial_produto) values (99101, 99001, 90001), (99102, 99001, 90002)");
-    admin.exec("insert into vorta_ven.disponibilidade_regiao (id_disponibilidade_regiao, id_disponibilidade_produto,"
-               " sequencial_regiao_venda, quantidade_inicial) values (99201, 99101, 90001, 5),"
-               " (99202, 99101, 90002, 5), (99203, 99102, 90003, 3)");
+    admin.exec(
+        "insert into vorta_ven.disponibilidade_produto (id_disponibilidade_produto, id_disponibilidade_venda,"
+        " sequencial_produto) values (99101, 99001, 90001), (99102, 99001, 90002)");
+    admin.exec(
+        "insert into vorta_ven.disponibilidade_regiao (id_disponibilidade_regiao, id_disponibilidade_produto,"
+        " sequencial_regiao_venda, quantidade_inicial) values (99201, 99101, 90001, 5),"
+        " (99202, 99101, 90002, 5), (99203, 99102, 90003, 3)");
     const Rows before = quotas("99001");
-    ASSERT_EQ(before, (Rows{"90001 10/25", "90001 R 90001 5", "90001 R 90002 5", "90002 3/0", "90002 R 90003 3"}));
+    ASSERT_EQ(before,
+              (Rows{"90001 10/25", "90001 R 90001 5", "90001 R 90002 5", "90002 3/0", "90002 R 90003 3"}));
 
     PgConnection session = sqltest::librarySession(db, "demo_gerente");
     // The import's rebuild deletes the unlisted rows, then writes the workbook's.
     const std::string import = operation(
         session, "importacao",
         {{"call pkg_cota_estoque_comercial.exclui_regiao(99001)", {}},
-         {kAtualizaPartes, {"R", "99001", "901", kQuotaDate, "{90001,90003}", "{90001,90002}", "{8,4}", std::nullopt}}});
+         {kAtualizaPartes,
+          {"R", "99001", "901", kQuotaDate, "{90001,90003}", "{90001,90002}", "{8,4}", std::nullopt}}});
     ASSERT_EQ(quotas("99001"), (Rows{"90001 8/20", "90001 R 90001 8", "90003 4/4", "90003 R 90002 4"}));
 
     EXPECT_EQ(session.exec(kPreview, {import, "false", "false"}).column0(),
@@ -159,15 +170,16 @@ TEST_F(Undo, AQuotaChangedSinceIsAConflictLeftAsItIsUnlessIncluded) {
 }
 
 TEST_F(Undo, ALoginWithoutTheRightsIsRefusedAndNothingIsWritten) {
-    admin.exec("insert into vorta_ven.parametros (codigo_empresa, tipo_validacao_cota, cota_estoque_segmentar)"
-               " values (902, 'D', 'P')");
+    admin.exec(
+        "insert into vorta_ven.parametros (codigo_empresa, tipo_validacao_cota, cota_estoque_segmentar)"
+        " values (902, 'D', 'P')");
     admin.exec("insert into vorta_ven.disponibilidade_venda (id_disponibilidade_venda, codigo_empresa, data)"
                " values (99002, 902, '2030-01-15')");
     PgConnection gerente = sqltest::librarySession(db, "demo_gerente");
     // Written by the superuser where no login may write: another company, a locked day.
-    const std::string otherCompany = operation(
-        admin, "gravacao",
-        {{kAtualizaProdutos, {"99002", "902", kQuotaDate, "{90001}", "{5}", "{5}", std::nullopt}}});
+    const std::string otherCompany =
+        operation(admin, "gravacao",
+                  {{kAtualizaProdutos, {"99002", "902", kQuotaDate, "{90001}", "{5}", "{5}", std::nullopt}}});
     const std::string locked =
         operation(admin, "gravacao", {{kAtualizaProdutos, products("99003", "{90001}", "{5}", "{5}")}});
     const std::string open =
@@ -182,12 +194,14 @@ TEST_F(Undo, ALoginWithoutTheRightsIsRefusedAndNothingIsWritten) {
         std::string refusal;
     } cases[] = {
         {"demo_gerente", otherCompany, "VORTA-20031: Operação " + otherCompany + " não encontrada."},
-        {"demo_gerente", locked, "VORTA-20016: A data de cota 15/01/2020 está bloqueada; as cotas não podem ser "
-                                 "alteradas."},
+        {"demo_gerente", locked,
+         "VORTA-20016: A data de cota 15/01/2020 está bloqueada; as cotas não podem ser "
+         "alteradas."},
         {"demo_visitante", open, "VORTA-20012: Sem permissão para alterar cotas."},
         {"demo_gerente", deletedDay,
-         "VORTA-20032: A operação " + deletedDay + " alterou uma data de cota que foi excluída; não pode ser "
-                                                   "desfeita."},
+         "VORTA-20032: A operação " + deletedDay +
+             " alterou uma data de cota que foi excluída; não pode ser "
+             "desfeita."},
     };
     const std::string operations = admin.scalar("select count(*) from vorta.operacao");
     for (const auto& refused : cases) {
