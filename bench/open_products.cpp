@@ -4,8 +4,8 @@
 // statement run by psql in the same run, with the same values, every row read.
 #include "bench_support.h"
 #include "db/connection.h"
-#include "screens/quota_day_window.h"
 #include "engine/quota_statements.h"
+#include "screens/quota_day_window.h"
 #include "screens/tf_cota_estoque_comercial.h"
 #include "screens/tf_cota_estoque_comercial_detalhe.h"
 #include "ui/prompts.h"

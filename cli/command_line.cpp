@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include "engine/quota_period.h"
 #include "exit_status.h"
 
 #include <QRegularExpression>
@@ -43,6 +44,65 @@ QDate dateOf(const QString& text, const QString& option = QStringLiteral("--data
     return date;
 }
 
+// The options of a period plan as given.
+struct PlanOptions {
+    std::optional<QString> product, part, quantity, total, weeks, weekSource, percent;
+};
+
+CommandLine periodCommand(CommandLine line, const QString& company, const std::optional<QString>& conninfo,
+                          const std::optional<QString>& from, const std::optional<QString>& to,
+                          const QStringList& files, const PlanOptions& options) {
+    const QString command =
+        line.command == Command::Plan ? QStringLiteral("planejar") : QStringLiteral("transportar");
+    line.company = companyOf(company);
+    line.conninfo = conninfo.value_or(QString());
+    if (!from || !to)
+        refuse(QStringLiteral("falta --de AAAA-MM-DD --ate AAAA-MM-DD, as datas do período"));
+    line.date = dateOf(*from, QStringLiteral("--de"));
+    line.periodEnd = dateOf(*to, QStringLiteral("--ate"));
+    if (line.periodEnd < line.date || line.date.daysTo(line.periodEnd) >= quota::kMaxPeriodDays)
+        refuse(QStringLiteral("o período vai de --de a --ate, de 1 a %1 datas").arg(quota::kMaxPeriodDays));
+    if (!files.isEmpty())
+        refuse(
+            QStringLiteral("%1 não lê nem grava arquivo: %2").arg(command, files.join(QStringLiteral(", "))));
+    if (line.command == Command::CarryOver)
+        return line;
+    const int given = int(options.quantity.has_value()) + int(options.total.has_value()) +
+                      int(options.weekSource.has_value());
+    if (given != 1)
+        refuse(
+            QStringLiteral("planejar pede uma de --quantidade N, --total N ou --copiar-semana AAAA-MM-DD"));
+    if (options.weekSource) {
+        line.planKind = PeriodPlanKind::WeekCopy;
+        line.weekSource = dateOf(*options.weekSource, QStringLiteral("--copiar-semana"));
+        if (options.percent)
+            line.percent = numberOf(QStringLiteral("--percentual"), *options.percent, 1, 1000);
+        if (options.product || options.part || options.weeks)
+            refuse(QStringLiteral(
+                "--copiar-semana copia a semana inteira: sem --produto, --parte ou --semanas"));
+        return line;
+    }
+    if (options.percent)
+        refuse(QStringLiteral("--percentual só vale com --copiar-semana"));
+    if (!options.product)
+        refuse(QStringLiteral("--quantidade e --total pedem --produto P"));
+    line.product = numberOf(QStringLiteral("--produto"), *options.product, 1, 999999999);
+    if (options.part)
+        line.part = numberOf(QStringLiteral("--parte"), *options.part, 1, 999999999);
+    if (options.quantity) {
+        line.planKind = PeriodPlanKind::SameQuota;
+        line.quantity = numberOf(QStringLiteral("--quantidade"), *options.quantity, 0, 999999999);
+        if (options.weeks)
+            refuse(QStringLiteral("--semanas só vale com --total"));
+    } else {
+        line.planKind = PeriodPlanKind::Spread;
+        line.quantity = numberOf(QStringLiteral("--total"), *options.total, 0, 999999999);
+        if (options.weeks)
+            line.weeks = numberOf(QStringLiteral("--semanas"), *options.weeks, 1, 52);
+    }
+    return line;
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments) {
@@ -54,7 +114,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             return line;
     }
     if (arguments.isEmpty())
-        refuse(QStringLiteral("falta o comando: importar, exportar, copiar ou desfazer"));
+        refuse(QStringLiteral("falta o comando: importar, exportar, copiar, planejar, transportar ou desfazer"));
     const QString& command = arguments.constFirst();
     if (command == QLatin1String("importar"))
         line.command = Command::Import;
@@ -62,15 +122,23 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         line.command = Command::Export;
     else if (command == QLatin1String("copiar"))
         line.command = Command::Copy;
+    else if (command == QLatin1String("planejar"))
+        line.command = Command::Plan;
+    else if (command == QLatin1String("transportar"))
+        line.command = Command::CarryOver;
     else if (command == QLatin1String("desfazer"))
         line.command = Command::Undo;
     else
-        refuse(QStringLiteral("comando desconhecido \"%1\": use importar, exportar, copiar ou desfazer")
+        refuse(QStringLiteral("comando desconhecido \"%1\": use importar, exportar, copiar, planejar, "
+                              "transportar ou desfazer")
                    .arg(command));
     const bool copy = line.command == Command::Copy;
+    const bool plan = line.command == Command::Plan;
+    const bool period = plan || line.command == Command::CarryOver;
     const bool undo = line.command == Command::Undo;
 
-    std::optional<QString> company, date, source, productLine, percent, operation;
+    std::optional<QString> company, date, source, productLine, percent;
+    std::optional<QString> periodEnd, product, part, quantity, total, weeks, weekSource, operation;
     std::optional<QString> conninfo;
     QStringList files;
     bool optionsEnded = false;
@@ -115,13 +183,27 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             if (equals >= 0)
                 refuse(QStringLiteral("--validar não leva valor"));
             line.validateOnly = true;
-        } else if (name == QLatin1String("--de") && copy) {
+        } else if (name == QLatin1String("--de") && (copy || period)) {
             once(source);
         } else if (name == QLatin1String("--linha") && copy) {
             once(productLine);
-        } else if (name == QLatin1String("--percentual") && copy) {
+        } else if (name == QLatin1String("--percentual") && (copy || plan)) {
             once(percent);
-        } else if (name == QLatin1String("--visualizar") && (copy || undo)) {
+        } else if (name == QLatin1String("--ate") && period) {
+            once(periodEnd);
+        } else if (name == QLatin1String("--produto") && plan) {
+            once(product);
+        } else if (name == QLatin1String("--parte") && plan) {
+            once(part);
+        } else if (name == QLatin1String("--quantidade") && plan) {
+            once(quantity);
+        } else if (name == QLatin1String("--total") && plan) {
+            once(total);
+        } else if (name == QLatin1String("--semanas") && plan) {
+            once(weeks);
+        } else if (name == QLatin1String("--copiar-semana") && plan) {
+            once(weekSource);
+        } else if (name == QLatin1String("--visualizar") && (copy || period || undo)) {
             if (equals >= 0)
                 refuse(QStringLiteral("--visualizar não leva valor"));
             line.previewOnly = true;
@@ -142,6 +224,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     }
     if (!company)
         refuse(QStringLiteral("falta --empresa N"));
+    if (period)
+        return periodCommand(line, *company, conninfo, source, periodEnd, files,
+                             {product, part, quantity, total, weeks, weekSource, percent});
     if (!date)
         refuse(QStringLiteral("falta --data AAAA-MM-DD"));
     line.company = companyOf(*company);
@@ -181,6 +266,12 @@ QString helpText() {
         "  cota-quota exportar [--conninfo TEXTO] --empresa N --data AAAA-MM-DD ARQUIVO.xlsx|ARQUIVO.xls\n"
         "  cota-quota copiar [--conninfo TEXTO] --empresa N --de AAAA-MM-DD --data AAAA-MM-DD\n"
         "                    [--linha N] [--percentual P] [--visualizar]\n"
+        "  cota-quota planejar [--conninfo TEXTO] --empresa N --de AAAA-MM-DD --ate AAAA-MM-DD\n"
+        "                      (--quantidade N --produto P [--parte K]\n"
+        "                       | --total N --produto P [--parte K] [--semanas N]\n"
+        "                       | --copiar-semana AAAA-MM-DD [--percentual P]) [--visualizar]\n"
+        "  cota-quota transportar [--conninfo TEXTO] --empresa N --de AAAA-MM-DD --ate AAAA-MM-DD\n"
+        "                         [--visualizar]\n"
         "  cota-quota desfazer [--conninfo TEXTO] --operacao ID [--incluir-conflitos] [--visualizar]\n"
         "  cota-quota --help\n"
         "\n"
@@ -204,6 +295,27 @@ QString helpText() {
         "          cota atual<TAB>cota nova<TAB>vendido e reservado<TAB>aviso\", e uma linha de resumo.\n"
         "          Grava tudo numa só transação, cada cota só se ainda for a lida na prévia.\n"
         "          --visualizar   mostra a prévia sem gravar nada.\n"
+        "planejar  Planeja as cotas do período de --de a --ate (de 1 a 31 datas) nas datas que aceitam\n"
+        "          cota (não bloqueadas nem de campanha); a data sem dia de cota ganha o dia na gravação,\n"
+        "          com as regras do calendário para um dia novo. Uma destas:\n"
+        "          --quantidade N --produto P   a mesma cota N em cada data, para o produto P (nos modos\n"
+        "                         R e S para cada região ou setor dele, ou só para --parte K).\n"
+        "          --total N --produto P   o total N do período repartido entre as datas pelo padrão de\n"
+        "                         vendas por dia da semana das --semanas N (4 se omitido) anteriores ao\n"
+        "                         período, em unidades inteiras que somam N (partes iguais sem vendas);\n"
+        "                         nos modos R e S pede --parte K.\n"
+        "          --copiar-semana AAAA-MM-DD   as cotas acima de 0 dos sete dias a partir dessa data\n"
+        "                         vezes --percentual P (100 se omitido) nos mesmos dias da semana\n"
+        "                         seguinte, nas datas dela que estão no período.\n"
+        "          Na saída padrão, a prévia: uma linha por cota alterada, \"data<TAB>código<TAB>região\n"
+        "          ou setor<TAB>cota atual<TAB>cota nova<TAB>vendido e reservado<TAB>aviso\", e uma linha\n"
+        "          de resumo. Grava todas as datas numa só transação, cada cota só se ainda for a lida na\n"
+        "          prévia: tudo ou nada. --visualizar mostra a prévia sem gravar nada.\n"
+        "transportar  Aplica a regra de transporte da empresa às datas de --de a --ate: a sobra (cota\n"
+        "          menos vendido e reservado) de cada dia somada ao próximo dia aberto, ou o excesso\n"
+        "          vendido tirado dele; o dia aberto que passa a sobra adiante fica com o vendido. Prévia,\n"
+        "          gravação e --visualizar como em planejar; no histórico, cada quantidade transportada\n"
+        "          aparece como transporte.\n"
         "desfazer  Volta cada cota alterada pela operação --operacao ID (gravação, importação, cópia,\n"
         "          rateio...; o histórico da data lista as operações) ao valor que tinha antes dela,\n"
         "          numa só transação, como uma gravação. Uma cota alterada de novo depois dela é um\n"
@@ -219,6 +331,7 @@ QString helpText() {
         "                    uma senha aqui, que fica visível na lista de processos.\n"
         "  --empresa N       Código da empresa.\n"
         "  --data AAAA-MM-DD Data do dia de cota.\n"
+        "  --de, --ate       Primeira e última data do período (planejar, transportar).\n"
         "  --operacao ID     Número da operação (desfazer).\n"
         "  --help, -h        Mostra este texto.\n"
         "\n"

@@ -9,11 +9,19 @@
 //   cota-quota exportar [--conninfo TEXT] --empresa N --data AAAA-MM-DD FILE.xlsx|FILE.xls
 //   cota-quota copiar [--conninfo TEXT] --empresa N --de AAAA-MM-DD --data AAAA-MM-DD
 //                     [--linha N] [--percentual P] [--visualizar]
+//   cota-quota planejar [--conninfo TEXT] --empresa N --de AAAA-MM-DD --ate AAAA-MM-DD
+//                       (--quantidade N --produto P [--parte K]
+//                        | --total N --produto P [--parte K] [--semanas N]
+//                        | --copiar-semana AAAA-MM-DD [--percentual P]) [--visualizar]
+//   cota-quota transportar [--conninfo TEXT] --empresa N --de AAAA-MM-DD --ate AAAA-MM-DD [--visualizar]
 //   cota-quota desfazer [--conninfo TEXT] --operacao ID [--incluir-conflitos] [--visualizar]
 //   cota-quota --help
 namespace cli {
 
-enum class Command { Help, Import, Export, Copy, Undo };
+enum class Command { Help, Import, Export, Copy, Plan, CarryOver, Undo };
+
+// What a period plan does with the dates of the period.
+enum class PeriodPlanKind { SameQuota, Spread, WeekCopy };
 
 struct CommandLine {
     Command command = Command::Help;
@@ -32,6 +40,18 @@ struct CommandLine {
     int percent = 100;
     // Copy and undo: only the preview is printed.
     bool previewOnly = false;
+    // Period plans and carry-over: the period's dates (--de, --ate).
+    QDate periodEnd;
+    PeriodPlanKind planKind = PeriodPlanKind::SameQuota;
+    // The product planned, and its region or sector (0: every one the login may see).
+    int product = 0;
+    int part = 0;
+    // The quota of each date (SameQuota) or the period's total (Spread).
+    int quantity = 0;
+    // Spread: the weeks of sales whose weekday pattern the total follows.
+    int weeks = 4;
+    // WeekCopy: the first date of the week copied onto the next.
+    QDate weekSource;
     // Undo only: the operation undone, and whether the quotas changed since it are written
     // back too.
     double operation = 0;

@@ -1,12 +1,13 @@
-// cota-quota: a quota day's workbook import and export, the copy of a day and the undo of an operation, for
-// scripts (a nightly load of the day's quotas, say), on the same engine as the detail screen and with its
-// rules.
+// cota-quota: a quota day's workbook import and export, the copy of a day, the plans and
+// carry-over of a period, and the undo of an operation, for scripts (a nightly load of the day's
+// quotas, say), on the same engine as the detail screen and with its rules.
 #include "command_line.h"
 #include "copy_command.h"
 #include "db/database_error.h"
 #include "exit_status.h"
 #include "export_command.h"
 #include "import_command.h"
+#include "period_command.h"
 #include "undo_command.h"
 
 #include <QCoreApplication>
@@ -37,6 +38,10 @@ int main(int argc, char** argv) {
             return cli::runExport(line);
         case cli::Command::Copy:
             return cli::runCopy(line);
+        case cli::Command::Plan:
+            return cli::runPlan(line);
+        case cli::Command::CarryOver:
+            return cli::runCarryOver(line);
         case cli::Command::Undo:
             return cli::runUndo(line);
         }

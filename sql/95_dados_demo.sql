@@ -22,11 +22,14 @@ insert into vorta_fis.empresa (codigo_empresa, razao_social) values
     (3, 'Vorta Nordeste Comércio de Alimentos Ltda.'),
     (4, 'Vorta Participações S.A.');
 
+-- Company 1 carries the quota a day did not sell to the next open day, company 3 takes what a
+-- day sold beyond its quota from the next one.
 insert into vorta_ven.parametros
-    (codigo_empresa, tipo_validacao_cota, cota_estoque_segmentar, fifo_descontar_qtd_reservada) values
-    (1, 'D', 'P', 1),
-    (2, 'U', 'R', 0),
-    (3, 'D', 'S', null);
+    (codigo_empresa, tipo_validacao_cota, cota_estoque_segmentar, fifo_descontar_qtd_reservada,
+     regra_transporte_cota) values
+    (1, 'D', 'P', 1, 'S'),
+    (2, 'U', 'R', 0, 'N'),
+    (3, 'D', 'S', null, 'E');
 
 insert into vorta_ven.linha (sequencial_linha, descricao, ativado) values
     (1, 'Laticínios', 1),

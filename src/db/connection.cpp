@@ -4,7 +4,8 @@
 #include "database_error.h"
 #include "dataset.h"
 #include "libpq_calls.h"
-#include "savepoint_rounds.h"
+#include "notifications.h"
+#include "savepoint_statement.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -94,10 +95,18 @@ void Connection::close() {
     const std::vector<Dataset*> open = openDatasets_;
     for (Dataset* dataset : open)
         dataset->close();
+    if (notifications_)
+        notifications_->release();
     if (state_ == State::OwnConnection)
         PQfinish(handle_);
     handle_ = nullptr;
     state_ = State::Unconnected;
+}
+
+NotificationHub& Connection::notifications() {
+    if (!notifications_)
+        notifications_ = std::make_unique<NotificationHub>(*this);
+    return *notifications_;
 }
 
 void Connection::adopt(PGconn* handle) {
@@ -147,42 +156,14 @@ PgResultPtr Connection::executeDirect(PGconn* connection, const QByteArray& stat
     return result;
 }
 
-StatementsOutcome Connection::executeInOrder(std::span<const Statement> statements) {
-    PGconn* connection = handle();
-    if (PQpipelineStatus(connection) != PQ_PIPELINE_OFF)
-        throw UsageError("A conexão aguarda as respostas de um lote de comandos");
-    StatementsOutcome outcome;
-    if (PQtransactionStatus(connection) == PQTRANS_INTRANS) {
-        runUnderSavepoints(connection, statements, outcome, preparedNames_);
-        return outcome;
-    }
-    for (const Statement& statement : statements) {
-        try {
-            outcome.lastResult = executeDirect(connection, statement.text, statement.params);
-        } catch (const DatabaseError& error) {
-            outcome.failure = error;
-            break;
-        }
-        ++outcome.completed;
-    }
-    return outcome;
-}
-
-std::unique_ptr<SavepointRound> Connection::startRound(std::span<const Statement> statements) {
-    PGconn* connection = handle();
-    if (PQpipelineStatus(connection) != PQ_PIPELINE_OFF)
-        throw UsageError("A conexão aguarda as respostas de um lote de comandos");
-    if (PQtransactionStatus(connection) != PQTRANS_INTRANS)
-        return nullptr;
-    return std::make_unique<SavepointRound>(connection, statements, preparedNames_);
-}
-
 SharedPgResult Connection::execute(const QByteArray& statement, const std::vector<ParamValue>& params) {
-    const Statement single{statement, params};
-    StatementsOutcome outcome = executeInOrder(std::span(&single, 1));
-    if (outcome.failure)
-        throw *outcome.failure;
-    return SharedPgResult(outcome.lastResult.release(), PQclear);
+    PGconn* connection = handle();
+    if (PQpipelineStatus(connection) != PQ_PIPELINE_OFF)
+        throw UsageError("A conexão aguarda as respostas de um lote de comandos");
+    PgResultPtr result = PQtransactionStatus(connection) == PQTRANS_INTRANS
+                             ? executeUnderSavepoint(connection, {statement, params})
+                             : executeDirect(connection, statement, params);
+    return SharedPgResult(result.release(), PQclear);
 }
 
 } // namespace db

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database_error.h"
+#include "notifications.h"
 #include "pg_result.h"
 #include "value.h"
 
@@ -14,19 +15,11 @@
 namespace db {
 
 class Dataset;
-class SavepointRound;
 
 // One statement with its positional parameters ($1...).
 struct Statement {
     QByteArray text;
     std::vector<ParamValue> params;
-};
-
-// What running statements in order came to.
-struct StatementsOutcome {
-    std::size_t completed = 0;            // statements that ran and succeeded, from the first
-    PgResultPtr lastResult;               // the result of the last of those
-    std::optional<DatabaseError> failure; // the error of statement number `completed`, if one failed
 };
 
 // The one database connection every query of the library runs on. It is unconnected,
@@ -76,14 +69,9 @@ public:
     // Runs one statement with positional parameters ($1...). Throws DatabaseError with the
     // server's message when it fails.
     SharedPgResult execute(const QByteArray& statement, const std::vector<ParamValue>& params);
-    // Runs the statements in order with the guarantee execute gives each one, and stops at
-    // the first that fails: the ones before it stay done, the ones after it do not run.
-    // Inside a transaction they go out pipelined, many per round trip.
-    StatementsOutcome executeInOrder(std::span<const Statement> statements);
-    // Inside a transaction: sends up to a round's worth of statements as executeInOrder would
-    // run them, without waiting for their answers (collected from the round). Outside one:
-    // null, nothing sent.
-    std::unique_ptr<SavepointRound> startRound(std::span<const Statement> statements);
+
+    // The notifications of the session, made when first asked for (see Listener).
+    NotificationHub& notifications();
 
     // Queries tell the connection while they are open, so closing it closes them.
     void attachDataset(Dataset* dataset);
@@ -100,6 +88,7 @@ private:
     QStringList params_;
     std::vector<Dataset*> openDatasets_;
     unsigned long preparedNames_ = 0;
+    std::unique_ptr<NotificationHub> notifications_;
 };
 
 } // namespace db

@@ -3,6 +3,7 @@
 #include "database_error.h"
 
 #include <algorithm>
+#include <set>
 
 namespace db {
 
@@ -504,6 +505,56 @@ void Dataset::cancelUpdates() {
     eof_ = visible_.empty();
     tell([](DatasetListener* listener) { listener->datasetReset(); });
     scrolled();
+}
+
+int Dataset::takeStoredRows(const Dataset& fresh, const QString& keyFields) {
+    checkActive();
+    fresh.checkActive();
+    std::vector<int> keys;
+    std::vector<int> freshKeys;
+    for (const QString& name : keyFields.split(u';')) {
+        keys.push_back(fieldByName(name).index());
+        freshKeys.push_back(fresh.fieldByName(name).index());
+    }
+    std::vector<int> freshField(fields_.size());
+    for (const auto& field : fields_)
+        freshField[field->index()] = fresh.fieldByName(field->name()).index();
+    const auto keyOf = [](const Dataset& rows, const DatasetRow& row, const std::vector<int>& fields) {
+        QStringList key;
+        for (const int field : fields)
+            key.append(rows.rowValue(row, field).toString());
+        return key.join(u'\x1f');
+    };
+    QHash<QString, const DatasetRow*> byKey;
+    for (const auto& row : fresh.rows_)
+        byKey.insert(keyOf(fresh, *row, freshKeys), row.get());
+
+    const DatasetRow* edited =
+        state_ == DatasetState::Edit || state_ == DatasetState::Insert ? currentRow() : nullptr;
+    std::set<const DatasetRow*> changed;
+    for (const auto& row : rows_) {
+        if (row->status != UpdateStatus::Unmodified || row.get() == edited)
+            continue;
+        const auto match = byKey.constFind(keyOf(*this, *row, keys));
+        if (match == byKey.constEnd())
+            continue;
+        QVariantList stored;
+        stored.reserve(fieldCount());
+        bool differs = false;
+        for (int field = 0; field < fieldCount(); ++field) {
+            stored.append(fresh.rowValue(**match, freshField[field]));
+            differs = differs || stored.back() != rowValue(*row, field);
+        }
+        if (!differs)
+            continue;
+        row->original = std::make_unique<QVariantList>(std::move(stored));
+        changed.insert(row.get());
+    }
+    for (int position = 0; position < recordCount(); ++position) {
+        if (changed.contains(visible_[position]))
+            tell([position](DatasetListener* listener) { listener->rowChanged(position); });
+    }
+    return static_cast<int>(changed.size());
 }
 
 bool Dataset::passesFilter(const DatasetRow& row) const {

@@ -111,6 +111,14 @@ public:
     // Drops every cached edit: rows come back as read, inserted rows go, deleted rows return.
     void cancelUpdates();
 
+    // The rows read again (`fresh`, the same statement's columns): every row neither changed
+    // since it was read nor being edited takes the values of the fresh row with the same key
+    // (fields separated by ';'), as if it had just been read; rows changed here keep their
+    // values and what they were read with. Positions, the current row, the filter and
+    // bookmarks stay as they are; a fresh row without a match is left out. Returns how many
+    // rows took other values.
+    int takeStoredRows(const Dataset& fresh, const QString& keyFields);
+
     void setFilter(Filter filter);
     void clearFilter() { setFilter({}); }
     bool isFiltered() const { return static_cast<bool>(filter_); }

@@ -71,12 +71,6 @@ void Query::execSql() {
     commandTag_ = QString::fromUtf8(PQcmdStatus(result.get()));
 }
 
-void Query::execSql(Pipeline& pipeline, Pipeline::FailureHandler onFailure) {
-    if (&pipeline.connection() != &connection_)
-        throw UsageError("A consulta e o lote de comandos usam conexões diferentes");
-    pipeline.add({parsed().serverText.toUtf8(), boundValues()}, std::move(onFailure));
-}
-
 void Query::applyUpdates() {
     if (!isActive())
         throw UsageError("Operação não permitida com o conjunto de dados fechado");

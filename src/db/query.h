@@ -1,7 +1,7 @@
 #pragma once
 
+#include "connection.h"
 #include "dataset.h"
-#include "pipeline.h"
 #include "statement_parameters.h"
 #include "value.h"
 
@@ -55,9 +55,6 @@ public:
 
     // Runs a statement that returns no rows (or whose rows are not wanted).
     void execSql();
-    // Queues the statement with its values as bound now; it runs when the pipeline does
-    // (rowsAffected is not set). Its failure goes to the handler, or to the pipeline's caller.
-    void execSql(Pipeline& pipeline, Pipeline::FailureHandler onFailure = {});
     int rowsAffected() const { return rowsAffected_; }
     // The server's tag of the last statement run by execSql ("UPDATE 1", "CALL"), empty for
     // a statement of comments only.

@@ -15,7 +15,7 @@ class Connection;
 namespace quota {
 
 // What a chart's bars measure.
-enum class ChartFigure { Quota, Sold, Available };
+enum class ChartFigure { Quota, Sold, SoldAndReserved, Available };
 
 // What a chart's categories are.
 enum class ChartGrouping { ProductLine, Region, Sector, Date };
@@ -24,6 +24,8 @@ enum class ChartGrouping { ProductLine, Region, Sector, Date };
 // each figure it draws, one value per category.
 struct ChartFigures {
     ChartGrouping grouping = ChartGrouping::ProductLine;
+    // What the chart is of (a product line, a region), when not the whole: its tab's name.
+    QString subject;
     QStringList categories;
     std::vector<std::pair<ChartFigure, QList<double>>> series;
 };

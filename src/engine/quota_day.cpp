@@ -153,7 +153,7 @@ DayState QuotaDay::open() {
     const QDate date = dayRecord_->fieldByName(QStringLiteral("Data")).asDateTime().date();
     const bool ownDate = !Q_Parametros.isEmpty() &&
                          Q_Parametros.fieldByName(QStringLiteral("tipo_validacao_cota")).asString() == "D";
-    vDataCota = QDateTime(ownDate ? date : DataServidor(connection_).date(), QTime(0, 0));
+    vDataCota = salesReferenceDate(ownDate, date, DataServidor(connection_).date());
 
     Q_VerificaCotaPosterior.close();
     Q_VerificaCotaPosterior.param(QStringLiteral("id_disponibilidade_venda")).setFloat(dayId());
@@ -217,10 +217,12 @@ void QuotaDay::Q_ProdutoBeforePost() {
         return;
     db::Field& quantity = Q_Produto.fieldByName(QStringLiteral("QUANTIDADE"));
     const double sold = Q_Produto.fieldByName(QStringLiteral("QUANTIDADE_VENDA")).asFloat();
-    if (quantity.oldValue().toDouble() > 0 && !quantity.isNull() && quantity.asFloat() == 0 && sold > 0) {
+    const double typed = quantity.asFloat();
+    const double kept = zeroQuotaTakesSold(quantity.oldValue().toDouble(), typed, sold);
+    if (!quantity.isNull() && kept != typed) {
         if (hooks_.tell)
             hooks_.tell(Notice::ZeroQuotaTakesSold);
-        quantity.setFloat(sold);
+        quantity.setFloat(kept);
     }
     {
         db::Query weight(connection_);
@@ -324,22 +326,7 @@ void QuotaDay::bindDay(db::Query& statement) {
 }
 
 void QuotaDay::writeSet(db::Query& statement, const QuotaSet& rows) {
-    bindDay(statement);
-    const QStringList names = statement.paramNames();
-    const auto bindList = [&](const QString& name, const std::vector<double>& values) {
-        if (names.contains(name, Qt::CaseInsensitive))
-            statement.param(name).setFloats(values);
-    };
-    bindList(QStringLiteral("V_PRODUTOS"), rows.products);
-    bindList(QStringLiteral("V_PARTES"), rows.parts);
-    bindList(QStringLiteral("V_QUANTIDADES"), rows.quantities);
-    bindList(QStringLiteral("V_PESOS"), rows.weights);
-    // Written over whatever is stored unless the caller names the quotas it read.
-    if (rows.read)
-        statement.param(QStringLiteral("V_QUANTIDADES_LIDAS")).setFloats(*rows.read);
-    else
-        statement.param(QStringLiteral("V_QUANTIDADES_LIDAS")).setNull();
-    statement.execSql();
+    writeQuotaSet(statement, {dayId(), company(), vDataCota}, rows);
 }
 
 void QuotaDay::dropUnfinishedRow() {
@@ -480,25 +467,7 @@ double QuotaDay::readQuota(int position, int quotaField) const {
 }
 
 std::vector<QuotaConflict> QuotaDay::takeConflicts() {
-    db::Query listed(connection_);
-    listed.setSql(quota::takeConflicts());
-    listed.param(QStringLiteral("TIPO_COTA")).setText(modoSegmentacao());
-    listed.open();
-    std::vector<QuotaConflict> conflicts;
-    for (listed.first(); !listed.eof(); listed.next()) {
-        QuotaConflict conflict;
-        conflict.product = listed.fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).asFloat();
-        conflict.productCode = listed.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString();
-        conflict.productName = listed.fieldByName(QStringLiteral("DESCRICAO_PRODUTO")).asString();
-        conflict.part = listed.fieldByName(QStringLiteral("SEQUENCIAL_PARTE")).asFloat();
-        conflict.partName = listed.fieldByName(QStringLiteral("NOME_PARTE")).asString();
-        conflict.loaded = listed.fieldByName(QStringLiteral("QUANTIDADE_LIDA")).asFloat();
-        conflict.stored = listed.fieldByName(QStringLiteral("QUANTIDADE_GRAVADA")).asFloat();
-        conflict.storedBy = listed.fieldByName(QStringLiteral("USUARIO_GRAVACAO")).asString();
-        conflict.typed = listed.fieldByName(QStringLiteral("QUANTIDADE_DIGITADA")).asFloat();
-        conflicts.push_back(conflict);
-    }
-    return conflicts;
+    return takeQuotaConflicts(connection_, modoSegmentacao());
 }
 
 std::vector<ConflictChoice> QuotaDay::askAbout(const std::vector<QuotaConflict>& conflicts) {
@@ -524,6 +493,34 @@ void QuotaDay::takeStoredProductQuota(const QuotaConflict& conflict) {
     Q_Produto.edit();
     Q_Produto.fieldByName(QStringLiteral("QUANTIDADE")).setFloat(conflict.stored);
     Q_Produto.post();
+}
+
+void QuotaDay::takeOthersSave() {
+    if (abrindoQueryProduto || !Q_Produto.isActive())
+        return;
+    {
+        db::Query stored(connection_);
+        stored.setSql(Q_Produto.sql());
+        for (const QString& name : Q_Produto.paramNames())
+            stored.param(name).setValue(Q_Produto.param(name).value());
+        stored.open();
+        Q_Produto.takeStoredRows(stored, QStringLiteral("SEQUENCIAL_PRODUTO"));
+    }
+    db::Query& parts = regionMode() ? Q_RegiaoVenda : Q_SetorVenda;
+    if (!breakdownMode() || !parts.isActive() || editing(parts) || conflictPending() || Q_Produto.isEmpty())
+        return;
+    // Breakdown rows are stored as they are posted: what they hold is what this screen wrote,
+    // now the quota a post compares with, unless another session stored more since.
+    parts.commitUpdates();
+    breakdownWritten_.clear();
+    db::Query stored(connection_);
+    stored.setSql(parts.sql());
+    stored.param(QStringLiteral("CODIGO_EMPRESA")).setFloat(company());
+    stored.param(QStringLiteral("ID_DISPONIBILIDADE_PRODUTO"))
+        .setFloat(Q_Produto.fieldByName(QStringLiteral("ID_DISPONIBILIDADE_PRODUTO")).asFloat());
+    stored.open();
+    parts.takeStoredRows(stored, regionMode() ? QStringLiteral("SEQUENCIAL_REGIAO_VENDA")
+                                              : QStringLiteral("SEQUENCIAL_SETOR_VENDA"));
 }
 
 void QuotaDay::openBreakdown() {

@@ -6,6 +6,7 @@
 #include "engine/quota_day_hooks.h"
 #include "engine/quota_import_check.h"
 #include "engine/quota_plan.h"
+#include "engine/quota_set_write.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -44,12 +45,6 @@ struct SaveOptions {
 struct SourceDay {
     double id = 0;
     QDate date;
-};
-
-// A plan whose quotas are no longer the ones stored: nothing of it was written.
-class PlanOutdated : public std::runtime_error {
-public:
-    PlanOutdated();
 };
 
 enum class ImportOutcome {
@@ -134,6 +129,13 @@ public:
         int count = 0;
     };
     std::optional<Shortfalls> shortfallsAmong(bool partRow, const std::vector<int>& positions) const;
+
+    // Another session saved quotas of this day: the day's rows are read again, once, and those
+    // nobody typed here take what is stored (quota, weight, sold, reserved, available, and the
+    // quota a save compares with); typed rows, the row being edited, and a breakdown waiting
+    // for the user's choice keep theirs and meet the conflict check at the save as before.
+    // Nothing happens while rows load.
+    void takeOthersSave();
 
     // Breakdown of the current product (modes 'R' and 'S').
     void openBreakdown();
@@ -241,16 +243,6 @@ private:
     void takeStoredProductQuota(const QuotaConflict& conflict);
     void rebuildBreakdown(bool regions);
 
-    // The rows of a pass as the server routines take them, one element per row in each list
-    // a routine reads; they decide and write the whole set in key order. Without the quotas
-    // read, every row is written over whatever is stored.
-    struct QuotaSet {
-        std::vector<double> products;
-        std::vector<double> parts;
-        std::vector<double> quantities;
-        std::vector<double> weights;
-        std::optional<std::vector<double>> read;
-    };
     // Hands the set to one of the set routines (Q_ZeraProduto, Q_AtualizaProduto,
     // Q_AtualizaRegiao, Q_AtualizaSetor) for the open day.
     void writeSet(db::Query& statement, const QuotaSet& rows);

@@ -5,16 +5,9 @@
 #include "engine/quota_operations.h"
 #include "engine/quota_plan_statements.h"
 
-#include <QCoreApplication>
 #include <map>
 
 namespace quota {
-
-PlanOutdated::PlanOutdated()
-    : std::runtime_error(QCoreApplication::translate(
-                             "quota::QuotaDay", "Outro usuário alterou cotas deste dia depois da prévia; "
-                                                "nada foi gravado. Gere a prévia novamente.")
-                             .toStdString()) {}
 
 std::vector<SourceDay> QuotaDay::copySources() {
     db::Query days(connection_);
@@ -99,8 +92,8 @@ QuotaPlan QuotaDay::planCopy(const CopyOptions& options) {
         quota.after = scaledQuota(quota.after, options.percent);
         // As when typed: a product quota brought down to 0 while the product has sales takes
         // the sold quantity.
-        if (!plan.byPart && quota.after == 0 && quota.now > 0 && quota.sold > 0)
-            quota.after = quota.sold;
+        if (!plan.byPart)
+            quota.after = zeroQuotaTakesSold(quota.now, quota.after, quota.sold);
     }
     return plan;
 }

@@ -1,10 +1,17 @@
 #include "engine/quota_plan.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
 namespace quota {
+
+PlanOutdated::PlanOutdated()
+    : std::runtime_error(QCoreApplication::translate(
+                             "quota::QuotaDay", "Outro usuário alterou cotas deste dia depois da prévia; "
+                                                "nada foi gravado. Gere a prévia novamente.")
+                             .toStdString()) {}
 
 std::optional<Shortfall> shortfallOf(double quota, double sold, double reserved) {
     if (quota < sold + reserved)
@@ -12,10 +19,18 @@ std::optional<Shortfall> shortfallOf(double quota, double sold, double reserved)
     return std::nullopt;
 }
 
-double PlannedQuota::weightAfter() const {
+double quotaWeight(double quantity, double netWeight) {
     // Net weights have a few decimals: a product of whole units rounded to the millionth is
     // the exact decimal the server would compute, which the shortest text of a double keeps.
-    return std::round(after * netWeight * 1e6) / 1e6;
+    return std::round(quantity * netWeight * 1e6) / 1e6;
+}
+
+double zeroQuotaTakesSold(double now, double after, double sold) {
+    return after == 0 && now > 0 && sold > 0 ? sold : after;
+}
+
+double PlannedQuota::weightAfter() const {
+    return quotaWeight(after, netWeight);
 }
 
 bool QuotaPlan::changesAnything() const {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace quota {
@@ -76,6 +77,19 @@ struct SplitOptions {
     std::optional<double> total;
     int days = 28;
 };
+
+// A plan whose quotas are no longer the ones stored: nothing of it was written.
+class PlanOutdated : public std::runtime_error {
+public:
+    PlanOutdated();
+};
+
+// The weight of a quota of whole units, free of the binary fraction's noise.
+double quotaWeight(double quantity, double netWeight);
+
+// A product quota brought down to 0 while the product has sales takes the sold quantity, as
+// when it is typed: the quota to write for `after` over `now`.
+double zeroQuotaTakesSold(double now, double after, double sold);
 
 // `quantity` times `percent` per cent in whole units, halves away from zero.
 double scaledQuota(double quantity, double percent);

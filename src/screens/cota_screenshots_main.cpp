@@ -1,7 +1,8 @@
 // cota-screenshots: writes pictures of the quota calendar and of the quota detail screen in
 // each layout (modes 'P', 'R' and 'S'; open, locked and campaign days), of the change history,
 // of a column filter in use, of what a sold and a campaign figure are made of, of the day's
-// copy and split previews and of the charts of a day and of the calendar's period, from the
+// copy and split previews, of the period screen and of the charts of a day, of the calendar's
+// period and of the period screen's by product line, from the
 // demo data, for the README and for reviewing the screens without a display.
 //
 //   cota-screenshots --conninfo "dbname=cota_demo user=demo_gerente" --saida docs/screenshots
@@ -13,6 +14,7 @@
 #include "screens/tf_cota_estoque_comercial.h"
 #include "screens/tf_cota_estoque_comercial_detalhe.h"
 #include "screens/tf_cota_estoque_comercial_pedidos.h"
+#include "screens/tf_cota_estoque_comercial_periodo.h"
 #include "screens/tf_cota_estoque_comercial_previa_plano.h"
 #include "screens/tf_grafico_cota_comercial.h"
 #include "screens/tf_historico_alteracao_cota_comercial.h"
@@ -204,6 +206,19 @@ int main(int argc, char** argv) {
         calendar.B_Localiza->click();
         failures += !quota::onChartWindow(*calendar.B_Grafico, [&](TF_GraficoCotaComercial& chart) {
             failures += !save(chart, folder, "grafico-calendario.png", wholeScreen);
+        });
+        // The period screen over the same week (from the first day listed) and its chart.
+        failures += !quota::onPeriodWindow(*calendar.B_Periodo, [&](TF_CotaEstoqueComercialPeriodo& period) {
+            // The window manager maximises it; offscreen, a window as wide as a desktop's.
+            if (!wholeScreen) {
+                period.setWindowState(Qt::WindowNoState);
+                period.resize(1800, 760);
+            }
+            failures += !save(period, folder, "periodo-P.png", wholeScreen);
+            failures += !quota::onChartWindow(*period.btnGrafico, [&](TF_GraficoCotaComercial& chart) {
+                chart.pgGraficos->setCurrentIndex(1);
+                failures += !save(chart, folder, "grafico-periodo-P.png", wholeScreen);
+            });
         });
     }
     for (const Shot& shot : kShots) {

@@ -4,6 +4,8 @@
 #include "engine/quota_chart_data.h"
 #include "engine/quota_statements.h"
 #include "screens/tf_cota_estoque_comercial_detalhe.h"
+#include "screens/tf_cota_estoque_comercial_periodo.h"
+#include "screens/tf_cota_estoque_comercial_periodo_intervalo.h"
 #include "screens/tf_grafico_cota_comercial.h"
 #include "ui/error_guard.h"
 #include "ui/prompts.h"
@@ -32,7 +34,8 @@ QDate dateOnly(const QVariant& value) {
 
 TF_CotaEstoqueComercial::TF_CotaEstoqueComercial(db::Connection& connection, QWidget* parent)
     : TCF_Disponibilidade(connection, parent),
-      B_Grafico(new TSpeedButton(ToolBar1, QStringLiteral("B_Grafico"), 65)), Q_Empresa(connection),
+      B_Grafico(new TSpeedButton(ToolBar1, QStringLiteral("B_Grafico"), 65)),
+      B_Periodo(new TSpeedButton(ToolBar1, QStringLiteral("B_Periodo"), 65)), Q_Empresa(connection),
       Q_VerificaCotaPosterior(connection), connection_(connection) {
     setObjectName(QStringLiteral("F_CotaEstoqueComercial"));
     resize(893, 523);
@@ -42,6 +45,8 @@ TF_CotaEstoqueComercial::TF_CotaEstoqueComercial(db::Connection& connection, QWi
     auto* toolBar = static_cast<QBoxLayout*>(ToolBar1->layout());
     toolBar->insertWidget(toolBar->indexOf(B_Print) + 1, B_Grafico);
     connect(B_Grafico, &QToolButton::clicked, this, ui::guard([this] { B_GraficoClick(); }));
+    toolBar->insertWidget(toolBar->indexOf(B_Grafico) + 1, B_Periodo);
+    connect(B_Periodo, &QToolButton::clicked, this, ui::guard([this] { B_PeriodoClick(); }));
 
     MainTable.setSql(quota::calendarList());
     // Unset until the first search: the list starts empty.
@@ -86,6 +91,8 @@ void TF_CotaEstoqueComercial::retranslateUi() {
     setWindowTitle(tr("Cota Estoque Comercial"));
     B_Grafico->setText(tr("Gráfico"));
     B_Grafico->setToolTip(tr("Gráfico da cota e do vendido por dia do período"));
+    B_Periodo->setText(tr("Pe&ríodo"));
+    B_Periodo->setToolTip(tr("Planejar as cotas de um período a partir do dia selecionado"));
     if (!DBGrid1->model())
         return;
     QList<ui::GridColumn> columns = DBGrid1->model()->columns();
@@ -228,4 +235,21 @@ void TF_CotaEstoqueComercial::B_GraficoClick() {
                             DataInicial->date(), DataFinal->date())},
         DataInicial->date(), DataFinal->date(), this);
     chart.exec();
+}
+
+void TF_CotaEstoqueComercial::B_PeriodoClick() {
+    if (!Q_Empresa.isActive() || Q_Empresa.isEmpty())
+        return;
+    const QDate first = MainTable.isActive() && !MainTable.isEmpty()
+                            ? dateOnly(MainTable.fieldByName("Data").value())
+                            : QDate::currentDate();
+    TF_CotaEstoqueComercialPeriodoIntervalo range(first, quota::kMaxPeriodDays, this);
+    if (!ui::Prompts::current().confirm(range))
+        return;
+    // Days written there are listed here once the window is gone.
+    const auto requery = qScopeGuard([this] { B_Localiza->click(); });
+    TF_CotaEstoqueComercialPeriodo period(connection_, Q_Empresa.fieldByName("codigo_empresa").asFloat(),
+                                          Q_Empresa.fieldByName("razao_social").asString(), range.first(),
+                                          range.last(), this);
+    period.exec();
 }

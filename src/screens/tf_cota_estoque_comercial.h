@@ -24,6 +24,8 @@ public:
     void MainTableBeforePost();
     // Quota against sold on each day of the period chosen, in a chart window.
     void B_GraficoClick();
+    // The quotas of a period from the selected day (a week proposed) in the period screen.
+    void B_PeriodoClick();
 
     // Moves Q_Empresa to the company, as choosing it in the combo does.
     void selectCompany(double codigoEmpresa);
@@ -31,6 +33,7 @@ public:
     db::Connection& connection() const { return connection_; }
 
     TSpeedButton* B_Grafico;
+    TSpeedButton* B_Periodo;
     db::Query Q_Empresa;
     db::Query Q_VerificaCotaPosterior;
     // The detail window of the action under way (new, edit or delete), null otherwise.

@@ -3,9 +3,9 @@
 #include "data/common_routines.h"
 #include "db/connection.h"
 #include "db/display_format.h"
-#include "screens/quota_formats.h"
 #include "engine/quota_lists.h"
 #include "engine/quota_statements.h"
+#include "screens/quota_formats.h"
 #include "screens/tf_cota_estoque_comercial.h"
 #include "screens/tf_cota_estoque_comercial_conflitos.h"
 #include "screens/tf_cota_estoque_comercial_planilha_itens.h"
@@ -18,7 +18,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -33,6 +35,10 @@ QFrame* divider(QWidget* parent, const char* name) {
     line->setFrameShape(QFrame::VLine);
     line->setFixedWidth(8);
     return line;
+}
+
+bool editing(const db::Dataset* rows) {
+    return rows && (rows->state() == db::DatasetState::Edit || rows->state() == db::DatasetState::Insert);
 }
 
 } // namespace
@@ -62,7 +68,13 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
       rgGrupoRegiaoSetor(new QGroupBox(pnlClient)), grdRegiaoVenda(new ui::DataGrid(rgGrupoRegiaoSetor)),
       grdSetorVenda(new ui::DataGrid(rgGrupoRegiaoSetor)), lblAvisoCota(new QLabel(content())),
       Expandir1(new TMenuItem(PopupMenu2, "Expandir1")), calendar_(calendar),
-      connection_(calendar.connection()), day_(calendar.connection()), progress_(*this) {
+      connection_(calendar.connection()), day_(calendar.connection()),
+      progress_(*grdProdutos, *pnlAguarde, *lblAguarde, *ProgressBar1),
+      editing_(day_, *lblAvisoCota, *PopupMenu2, this),
+      typed_(day_, {grdProdutos, grdRegiaoVenda, grdSetorVenda}, editing_, [this]() -> quota::SaveOptions {
+          // Rows a column filter hides are saved too: the filter narrows the view, not the day.
+          return {FiltrosDinamicosMarcados(), grdProdutos->positionsShownFirst()};
+      }) {
     // FormCreate.
     setObjectName(QStringLiteral("F_CotaEstoqueComercialDetalhe"));
     // Maximised from its first mapping, over a normal size that is already larger than the
@@ -251,15 +263,12 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
         });
     });
     cmbLinhaProduto->installEventFilter(this);
-    // What the user types into a quota cell is weighed at once against what is sold.
-    for (auto [grid, partRow] :
-         {std::pair{grdProdutos, false}, std::pair{grdRegiaoVenda, true}, std::pair{grdSetorVenda, true}}) {
-        connect(grid, &ui::DataGrid::cellTextEdited, this,
-                [this, grid = grid, partRow = partRow](int position, int column, const QString& text) {
-                    ui::guarded([&] { avisaCotaDigitada(*grid, partRow, position, column, text); });
-                });
-        connect(grid, &ui::DataGrid::cellEditorClosed, lblAvisoCota, &QLabel::hide);
-    }
+    // A colleague's save waits while a cell is typed, and is taken once the editor closes.
+    for (ui::DataGrid* grid : {grdProdutos, grdRegiaoVenda, grdSetorVenda})
+        connect(
+            grid, &ui::DataGrid::cellEditorClosed, this,
+            [this] { ui::guarded([this] { gravacoesDeOutros_ ? gravacoesDeOutros_->resume() : void(); }); },
+            Qt::QueuedConnection);
     connect(ckbFiltrarLinha, &QCheckBox::toggled, this, ui::guard([this] { ckbFiltrarLinhaClick(); }));
     connect(ckbFiltrosDinamicos, &QCheckBox::toggled, this,
             ui::guard([this] { ckbFiltrosDinamicosClick(); }));
@@ -345,7 +354,7 @@ void TF_CotaEstoqueComercialDetalhe::buildProductGrid() {
     quota.name = QStringLiteral("grdProdutosDBBandedTableView1ColumnQTDE_COTA");
     quota.readOnly = !open;
     if (refusal)
-        quota.readOnlyReason = motivoRecusa(*refusal);
+        quota.readOnlyReason = editing_.refusalReason(*refusal);
     quota.focusable = open;
     if (open)
         quota.background = quota::kHighlight;
@@ -390,7 +399,7 @@ void TF_CotaEstoqueComercialDetalhe::buildProductGrid() {
             return quota::availabilityColor(
                 day_.Q_Produto.valueAt(position, day_.Q_Produto.fieldByName("QUANTIDADE_DISPO").index()));
         });
-        ligaEdicaoPlanilha(*grdProdutos, false);
+        editing_.attach(*grdProdutos, false);
     }
     grdProdutos->setSortOnHeaderClick(filtrosDinamicosAtivos);
     grdProdutos->setColumnFiltersEnabled(filtrosDinamicosAtivos);
@@ -424,7 +433,7 @@ void TF_CotaEstoqueComercialDetalhe::buildBreakdownGrids() {
                              : QStringLiteral("grdSetorVendaDBBTVQUANTIDADE_INICIAL");
         quota.readOnly = !open;
         if (refusal)
-            quota.readOnlyReason = motivoRecusa(*refusal);
+            quota.readOnlyReason = editing_.refusalReason(*refusal);
         quota.focusable = open;
         if (open)
             quota.background = quota::kHighlight;
@@ -451,7 +460,7 @@ void TF_CotaEstoqueComercialDetalhe::buildBreakdownGrids() {
                 return quota::availabilityColor(
                     source->valueAt(position, source->fieldByName("QUANTIDADE_DISPONIVEL").index()));
             });
-            ligaEdicaoPlanilha(*grid, true);
+            editing_.attach(*grid, true);
         }
     }
 }
@@ -470,6 +479,22 @@ void TF_CotaEstoqueComercialDetalhe::FormShow() {
     linhaSelecionada = 0;
 
     const DayState state = day_.open();
+    gravacoesDeOutros_.emplace(
+        connection_, day_.dayId(),
+        [this] {
+            const auto typing = [](ui::DataGrid* grid) {
+                return grid->view()->indexWidget(grid->view()->currentIndex()) != nullptr;
+            };
+            return busy_ || day_.loading() || typing(grdProdutos) || typing(grdRegiaoVenda) ||
+                   typing(grdSetorVenda);
+        },
+        [this](const quota::SaveByOther& save) {
+            ui::guarded([&] {
+                day_.takeOthersSave();
+                lblAvisoCota->setText(quota::saveText(save));
+                lblAvisoCota->setVisible(!lblAvisoCota->text().isEmpty());
+            });
+        });
     B_Grava->setEnabled(state != DayState::Locked);
     btnImportar->setEnabled(state != DayState::Locked);
     btnCopiarDia->setEnabled(state == DayState::Open && !NO_Update);
@@ -568,13 +593,13 @@ void TF_CotaEstoqueComercialDetalhe::cmbLinhaProdutoCloseUp() {
     const int chosen = cmbLinhaProduto->currentIndex() >= 0 ? cmbLinhaProduto->currentData().toInt() : 0;
     if (chosen == linhaSelecionada)
         return;
-    saveBeforeReload();
+    typed_.saveIfTyped();
     CarregaDados(false);
     linhaSelecionada = chosen;
 }
 
 void TF_CotaEstoqueComercialDetalhe::ckbFiltrosDinamicosClick() {
-    saveBeforeReload();
+    typed_.saveIfTyped();
     CarregaDados(false);
 }
 
@@ -587,4 +612,97 @@ void TF_CotaEstoqueComercialDetalhe::Panel1Resize() {
 void TF_CotaEstoqueComercialDetalhe::btnVisualizarClick() {
     F_CotaEstoqueComercialPlanilhaItens->showBreakdown(day_.breakdownMode() ? modoSegmentacao() : QString());
     F_CotaEstoqueComercialPlanilhaItens->exec();
+}
+
+void TF_CotaEstoqueComercialDetalhe::runCommand(const std::function<void()>& command) {
+    if (busy_)
+        return;
+    busy_ = true;
+    {
+        const auto done = qScopeGuard([this] { busy_ = false; });
+        command();
+    }
+    if (gravacoesDeOutros_)
+        gravacoesDeOutros_->resume();
+}
+
+void TF_CotaEstoqueComercialDetalhe::gravaDiaEmEdicao() {
+    // The day record is saved (and the transaction committed) before its quotas are written.
+    if (editing(MainTable)) {
+        Grava();
+        Altera();
+    }
+}
+
+bool TF_CotaEstoqueComercialDetalhe::hasUnsavedWork() {
+    return typed_.unsaved();
+}
+
+void TF_CotaEstoqueComercialDetalhe::saveBeforeClosing() {
+    if (typed_.unsaved())
+        typed_.save();
+    else
+        Grava();
+}
+
+void TF_CotaEstoqueComercialDetalhe::B_GravaClick() {
+    runCommand([this] { B_GravaClick(B_Grava); });
+}
+
+void TF_CotaEstoqueComercialDetalhe::B_GravaClick(QObject* Sender) {
+    typed_.commitOpenCells();
+    ExecutaOnExit();
+    std::exception_ptr failure;
+    try {
+        typed_.save();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!day_.cds_Inconsistencias.isEmpty())
+        btnVisualizar->show();
+    // A failed save keeps the screen open with what was typed, so nothing is lost.
+    if (failure)
+        std::rethrow_exception(failure);
+    if (Sender == B_Grava) {
+        if (editing(MainTable))
+            TF_DetailGrid5::B_GravaClick();
+        else
+            close();
+    }
+}
+
+void TF_CotaEstoqueComercialDetalhe::B_NovoClick() {
+    runCommand([this] {
+        // What was typed belongs to this day: it is saved here before the new day is shown.
+        typed_.saveIfTyped();
+        TF_DetailGrid5::B_NovoClick();
+    });
+}
+
+void TF_CotaEstoqueComercialDetalhe::AtualizaCotaProdutos() {
+    typed_.save();
+}
+
+void TF_CotaEstoqueComercialDetalhe::ckbFiltrarLinhaClick() {
+    try {
+        typed_.saveIfTyped();
+        day_.closeProductLines();
+        if (ckbFiltrarLinha->isChecked()) {
+            cmbLinhaProduto->clear();
+            for (const auto& [key, description] : day_.productLines())
+                cmbLinhaProduto->addItem(description, key);
+            cmbLinhaProduto->setCurrentIndex(cmbLinhaProduto->count() > 0 ? 0 : -1);
+            linhaSelecionada =
+                cmbLinhaProduto->currentIndex() >= 0 ? cmbLinhaProduto->currentData().toInt() : 0;
+            ckbFiltrosDinamicos->setChecked(true);
+        } else {
+            ckbFiltrosDinamicos->setChecked(false);
+        }
+    } catch (...) {
+        // The box shows the filter in force.
+        const QSignalBlocker quiet(ckbFiltrarLinha);
+        ckbFiltrarLinha->setChecked(filtroLinhaAtivo);
+        throw;
+    }
+    filtroLinhaAtivo = ckbFiltrarLinha->isChecked();
 }

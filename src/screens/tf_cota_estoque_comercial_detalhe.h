@@ -1,10 +1,14 @@
 #pragma once
 
-#include "framework/tdb_edit.h"
-#include "framework/tf_detail_grid5.h"
 #include "engine/quota_day.h"
 #include "engine/quota_drill_down.h"
+#include "engine/quota_saves_watch.h"
 #include "engine/quota_typing.h"
+#include "framework/tdb_edit.h"
+#include "framework/tf_detail_grid5.h"
+#include "screens/day_grid_editing.h"
+#include "screens/progress_panel.h"
+#include "screens/typed_quotas.h"
 #include "ui/data_grid.h"
 #include "ui/wait_cursor.h"
 
@@ -129,21 +133,6 @@ protected:
     void saveBeforeClosing() override;
 
 private:
-    // The progress panel over the product grid, for the day's long operations.
-    class PanelProgress : public quota::ProgressReport {
-    public:
-        explicit PanelProgress(TF_CotaEstoqueComercialDetalhe& window) : window_(window) {}
-        void begin(quota::Stage stage) override;
-        void stage(quota::Stage stage) override;
-        void step(int position) override;
-        void end() override;
-
-    private:
-        TF_CotaEstoqueComercialDetalhe& window_;
-        std::optional<ui::WaitCursor> cursor_;
-        int depth_ = 0;
-    };
-
     void buildProductGrid();
     void buildBreakdownGrids();
     // A double click on a sold or campaign figure shows what it is made of.
@@ -152,12 +141,6 @@ private:
     void focusFirstBreakdownRow();
     // Saves the day record when it is in edit or insert, then puts it back into edit.
     void gravaDiaEmEdicao();
-    // A cell still being typed in any grid is taken into its row, as Enter would.
-    void commitTypedCells();
-    // The save options of the screen's filters, rows in the grid's order.
-    quota::SaveOptions saveOptions() const;
-    // Before rows are reloaded: quotas typed and not saved are saved where they were typed.
-    void saveBeforeReload();
     // The product line the rows are limited to (0: every line).
     int chosenLine() const;
     // Runs one command; none starts while another runs (the progress panel lets window
@@ -169,21 +152,6 @@ private:
     // Saves typed quotas, previews the plan and writes it when confirmed; the rows are read
     // again after any write.
     void aplicaPlano(const quota::QuotaPlan& plan, const QString& title);
-    // Says at once, in the cell and the status line, when the text typed into a quota cell
-    // falls below what is sold and reserved.
-    void avisaCotaDigitada(ui::DataGrid& grid, bool partRow, int position, int column, const QString& text);
-    // The same on the status line for quotas pasted, filled, undone or redone into rows.
-    void avisaCotasAplicadas(bool partRow, const std::vector<int>& positions);
-    static QString textoFalta(const quota::Shortfall& shortfall);
-
-    // A grid of the day edited as a spreadsheet: its commands in the popup menu, the day's
-    // rule for the values it takes (product rows, or region or sector rows with `partRow`).
-    void ligaEdicaoPlanilha(ui::DataGrid& grid, bool partRow);
-    // Why a quota cell takes no value, as the lists of refused cells word it.
-    QString motivoRecusa(quota::TypingRefusal refusal) const;
-    // Saves the typed quotas (the day's save pass with the screen's options); what is saved
-    // can no longer be undone.
-    void gravaCotas();
 
     QString escolhePlanilha();
     void avisaInconsistencias();
@@ -191,8 +159,12 @@ private:
     TF_CotaEstoqueComercial& calendar_;
     db::Connection& connection_;
     quota::QuotaDay day_;
-    PanelProgress progress_;
+    ProgressPanel progress_;
+    DayGridEditing editing_;
+    TypedQuotas typed_;
     bool busy_ = false;
+    // Saves of the day by other sessions, taken when no command runs and no cell is typed.
+    std::optional<quota::DaySavesWatch> gravacoesDeOutros_;
     // The zero-quota warning waits for the cell's commit to end; a paste or a fill that zeroes
     // many rows shows it once.
     bool avisoZeroAgendado_ = false;

@@ -18,7 +18,7 @@ void TF_CotaEstoqueComercialDetalhe::btnHistoricoClick() {
     // An operation undone there changed the day's quotas: they are read again, what was typed
     // here saved first (over the undo's values it meets the conflict list as any save does).
     if (history.desfezOperacao()) {
-        saveBeforeReload();
+        typed_.saveIfTyped();
         CarregaDados(false);
     }
 }

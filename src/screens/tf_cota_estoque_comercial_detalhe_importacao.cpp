@@ -23,7 +23,7 @@ void TF_CotaEstoqueComercialDetalhe::btnImportarClick(QObject* /*Sender*/) {
     // A company without a known segmentation mode has no workbook layout.
     if (!day_.knownMode())
         return;
-    commitTypedCells();
+    typed_.commitOpenCells();
     const QString file = escolhePlanilha();
     if (file.isEmpty())
         return;
@@ -36,7 +36,7 @@ void TF_CotaEstoqueComercialDetalhe::btnImportarClick(QObject* /*Sender*/) {
     std::exception_ptr failure;
     quota::ImportOutcome outcome = quota::ImportOutcome::Declined;
     try {
-        outcome = day_.importWorkbook(file, saveOptions());
+        outcome = day_.importWorkbook(file, typed_.options());
     } catch (...) {
         failure = std::current_exception();
     }

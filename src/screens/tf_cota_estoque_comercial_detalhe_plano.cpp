@@ -18,7 +18,7 @@ std::vector<std::pair<int, QString>> TF_CotaEstoqueComercialDetalhe::linhasDePro
 }
 
 void TF_CotaEstoqueComercialDetalhe::btnCopiarDiaClick() {
-    commitTypedCells();
+    typed_.commitOpenCells();
     const std::vector<quota::SourceDay> sources = day_.copySources();
     if (sources.empty()) {
         ui::Prompts::current().show(ui::MessageKind::Information,
@@ -30,16 +30,13 @@ void TF_CotaEstoqueComercialDetalhe::btnCopiarDiaClick() {
                                            linhasDeProduto(), chosenLine(), this);
     if (!ui::Prompts::current().confirm(choice))
         return;
-    if (day_.hasUnsavedQuotas())
-        gravaCotas();
+    typed_.saveIfTyped();
     aplicaPlano(day_.planCopy(choice.options()),
                 tr("Copiar as cotas do dia %1").arg(choice.cmbDiaOrigem->currentText()));
 }
 
 void TF_CotaEstoqueComercialDetalhe::btnRatearClick() {
-    commitTypedCells();
-    if (day_.hasUnsavedQuotas())
-        gravaCotas();
+    typed_.saveIfTyped();
     std::optional<TF_CotaEstoqueComercialRateio::Product> product;
     const db::Query& rows = day_.Q_Produto;
     if (rows.isActive() && !rows.isEmpty())

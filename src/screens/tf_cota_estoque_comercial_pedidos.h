@@ -1,8 +1,8 @@
 #pragma once
 
 #include "db/query.h"
-#include "framework/tf_single_form5.h"
 #include "engine/quota_drill_down.h"
+#include "framework/tf_single_form5.h"
 #include "ui/data_grid.h"
 
 #include <QLabel>

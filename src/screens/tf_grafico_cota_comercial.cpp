@@ -31,6 +31,8 @@ QString figureName(quota::ChartFigure figure) {
         return Chart::tr("Cota");
     case quota::ChartFigure::Sold:
         return Chart::tr("Vendido");
+    case quota::ChartFigure::SoldAndReserved:
+        return Chart::tr("Vendido + Reservado");
     case quota::ChartFigure::Available:
         break;
     }
@@ -147,8 +149,10 @@ void TF_GraficoCotaComercial::retranslateUi() {
     for (std::size_t index = 0; index < views_.size(); ++index) {
         const quota::ChartFigures& figures = charts_[index];
         QChart* shown = views_[index]->chart();
-        shown->setTitle(title());
-        pgGraficos->setTabText(static_cast<int>(index), groupingName(figures.grouping));
+        shown->setTitle(figures.subject.isEmpty() ? title()
+                                                  : QStringLiteral("%1 - %2").arg(title(), figures.subject));
+        pgGraficos->setTabText(static_cast<int>(index),
+                               figures.subject.isEmpty() ? groupingName(figures.grouping) : figures.subject);
         shown->axes(Qt::Horizontal).constFirst()->setTitleText(groupingName(figures.grouping));
         shown->axes(Qt::Vertical).constFirst()->setTitleText(tr("Quantidade"));
         const QList<QBarSet*> sets = static_cast<QBarSeries*>(shown->series().constFirst())->barSets();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/tf_single_form5.h"
 #include "engine/quota_chart_data.h"
+#include "framework/tf_single_form5.h"
 
 #include <QDate>
 #include <QTabWidget>

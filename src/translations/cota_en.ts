@@ -567,10 +567,6 @@
         <translation>The company has no known quota segmentation mode ('%1'): there is no workbook layout to import.</translation>
     </message>
     <message>
-        <source>Aguarde, iniciando processo de importação... </source>
-        <translation>Please wait, starting the import... </translation>
-    </message>
-    <message>
         <source>Existem produtos com Cota de Estoque informada.</source>
         <translation>Some products already have a Stock Quota.</translation>
     </message>
@@ -715,24 +711,8 @@
         <translation>Excel 97-2003 Files|*.xls|Excel Files|*.xlsm</translation>
     </message>
     <message>
-        <source>Aguarde, carregando os dados ...</source>
-        <translation>Please wait, loading the data ...</translation>
-    </message>
-    <message>
-        <source>Aguarde, preparando os filtros dinâmicos ...</source>
-        <translation>Please wait, preparing the dynamic filters ...</translation>
-    </message>
-    <message>
         <source>Atenção! Não é possível zerar a Cota, para zerar o Saldo Disponível, será utilizado a Quantidade Vendida.</source>
         <translation>Attention! The Quota cannot be set to zero; to bring the Available Balance to zero, the Quantity Sold will be used.</translation>
-    </message>
-    <message>
-        <source>Aguarde, filtrando os produtos ...</source>
-        <translation>Please wait, filtering the products ...</translation>
-    </message>
-    <message>
-        <source>Aguarde, atualizando os produtos ...</source>
-        <translation>Please wait, updating the products ...</translation>
     </message>
     <message>
         <source>&amp;Copiar Dia</source>
@@ -767,14 +747,6 @@
         <translation>There are no quotas to save with that choice.</translation>
     </message>
     <message>
-        <source>Cota %1 abaixo do vendido (%2) mais o reservado em campanhas (%3): faltam %4.</source>
-        <translation>Quota %1 below what is sold (%2) plus what campaigns reserve (%3): %4 short.</translation>
-    </message>
-    <message>
-        <source>Cota %1 abaixo do vendido (%2): faltam %3.</source>
-        <translation>Quota %1 below what is sold (%2): %3 short.</translation>
-    </message>
-    <message>
         <source>Pedidos</source>
         <translation>Orders</translation>
     </message>
@@ -789,6 +761,17 @@
     <message>
         <source>Gráfico da cota, do vendido e do disponível do dia</source>
         <translation>Chart of the day's quota, sold and available</translation>
+    </message>
+</context>
+<context>
+    <name>DayGridEditing</name>
+    <message>
+        <source>Cota %1 abaixo do vendido (%2) mais o reservado em campanhas (%3): faltam %4.</source>
+        <translation>Quota %1 below what is sold (%2) plus what campaigns reserve (%3): %4 short.</translation>
+    </message>
+    <message>
+        <source>Cota %1 abaixo do vendido (%2): faltam %3.</source>
+        <translation>Quota %1 below what is sold (%2): %3 short.</translation>
     </message>
     <message>
         <source>dia bloqueado</source>
@@ -817,6 +800,33 @@
     <message>
         <source>%1 cotas abaixo do vendido. A primeira: %2</source>
         <translation>%1 quotas below what is sold. The first: %2</translation>
+    </message>
+    <message>
+        <source>%1 gravou %2 cotas deste dia às %3</source>
+        <translation>%1 saved %2 quotas of this day at %3</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressPanel</name>
+    <message>
+        <source>Aguarde, iniciando processo de importação... </source>
+        <translation>Please wait, starting the import... </translation>
+    </message>
+    <message>
+        <source>Aguarde, carregando os dados ...</source>
+        <translation>Please wait, loading the data ...</translation>
+    </message>
+    <message>
+        <source>Aguarde, preparando os filtros dinâmicos ...</source>
+        <translation>Please wait, preparing the dynamic filters ...</translation>
+    </message>
+    <message>
+        <source>Aguarde, filtrando os produtos ...</source>
+        <translation>Please wait, filtering the products ...</translation>
+    </message>
+    <message>
+        <source>Aguarde, atualizando os produtos ...</source>
+        <translation>Please wait, updating the products ...</translation>
     </message>
 </context>
 <context>
@@ -980,6 +990,10 @@
         <source>Não foi possível gravar a imagem em %1.</source>
         <translation>The picture could not be written to %1.</translation>
     </message>
+    <message>
+        <source>Vendido + Reservado</source>
+        <translation>Sold + Reserved</translation>
+    </message>
 </context>
 <context>
     <name>TF_CotaEstoqueComercial</name>
@@ -1018,6 +1032,14 @@
     <message>
         <source>Gráfico da cota e do vendido por dia do período</source>
         <translation>Chart of the quota and sold on each day of the period</translation>
+    </message>
+    <message>
+        <source>Pe&amp;ríodo</source>
+        <translation>Pe&amp;riod</translation>
+    </message>
+    <message>
+        <source>Planejar as cotas de um período a partir do dia selecionado</source>
+        <translation>Plan the quotas of a period from the selected day</translation>
     </message>
 </context>
 <context>
@@ -1373,6 +1395,17 @@
     </message>
 </context>
 <context>
+    <name>quota::QuotaPeriod</name>
+    <message>
+        <source>O período deve ter de 1 a 31 datas.</source>
+        <translation>The period must have 1 to 31 dates.</translation>
+    </message>
+    <message>
+        <source>A cota não pode ser negativa.</source>
+        <translation>A quota cannot be negative.</translation>
+    </message>
+</context>
+<context>
     <name>quota::QuotaDay</name>
     <message>
         <source>Outro usuário alterou cotas deste dia depois da prévia; nada foi gravado. Gere a prévia novamente.</source>
@@ -1460,6 +1493,343 @@
     <message>
         <source>Total: quantidade %1, peso %2</source>
         <translation>Total: quantity %1, weight %2</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotaEstoqueComercialPeriodo</name>
+    <message>
+        <source>%1 a %2</source>
+        <translation>%1 to %2</translation>
+    </message>
+    <message>
+        <source>Transporte: a sobra do dia vai para o próximo dia aberto</source>
+        <translation>Carry-over: a day's unsold quota goes to the next open day</translation>
+    </message>
+    <message>
+        <source>Transporte: o excesso do dia sai do próximo dia aberto</source>
+        <translation>Carry-over: a day's overrun is taken from the next open day</translation>
+    </message>
+    <message>
+        <source>Transporte: nenhum</source>
+        <translation>Carry-over: none</translation>
+    </message>
+    <message>
+        <source>Cota Estoque Comercial - Período</source>
+        <translation>Commercial Stock Quota - Period</translation>
+    </message>
+    <message>
+        <source>&amp;Gravar</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Visualizar e gravar as cotas digitadas</source>
+        <translation>Preview and save the typed quotas</translation>
+    </message>
+    <message>
+        <source>&amp;Distribuir</source>
+        <translation>&amp;Distribute</translation>
+    </message>
+    <message>
+        <source>A mesma cota em cada dia selecionado, ou um total distribuído pelos dias</source>
+        <translation>The same quota on each selected day, or a total spread over the days</translation>
+    </message>
+    <message>
+        <source>Copiar Se&amp;mana</source>
+        <translation>Copy &amp;Week</translation>
+    </message>
+    <message>
+        <source>Copiar as cotas de uma semana sobre a seguinte</source>
+        <translation>Copy a week's quotas onto the next</translation>
+    </message>
+    <message>
+        <source>&amp;Transportar Saldo</source>
+        <translation>&amp;Carry Over</translation>
+    </message>
+    <message>
+        <source>Transportar o saldo dos dias selecionados pela regra da empresa</source>
+        <translation>Carry the selected days' balance over by the company's rule</translation>
+    </message>
+    <message>
+        <source>Gráfico</source>
+        <translation>Chart</translation>
+    </message>
+    <message>
+        <source>Gráfico da cota e do vendido mais reservado por dia do período</source>
+        <translation>Chart of the quota and of sold plus reserved per day of the period</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Período</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>Ativar os filtros dinâmicos da grade de dados</source>
+        <translation>Enable dynamic filters on the data grid</translation>
+    </message>
+    <message>
+        <source>Em amarelo as cotas que se podem digitar; em cinza os dias bloqueados e os de campanha, que não aceitam cotas. Um dia sem cota aparece vazio e é criado ao gravar a primeira.</source>
+        <translation>In yellow the quotas that can be typed; in grey the locked and campaign days, which take no quotas. A day without quotas shows empty and is created when the first one is saved.</translation>
+    </message>
+    <message>
+        <source>Linha</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Setor</source>
+        <translation>Sector</translation>
+    </message>
+    <message>
+        <source>Região</source>
+        <translation>Region</translation>
+    </message>
+    <message>
+        <source> - campanha</source>
+        <translation> - campaign</translation>
+    </message>
+    <message>
+        <source> - bloqueado</source>
+        <translation> - locked</translation>
+    </message>
+    <message>
+        <source> - sem cota</source>
+        <translation> - no quota</translation>
+    </message>
+    <message>
+        <source>Cota</source>
+        <translation>Quota</translation>
+    </message>
+    <message>
+        <source>dia de campanha</source>
+        <translation>campaign day</translation>
+    </message>
+    <message>
+        <source>dia bloqueado</source>
+        <translation>locked day</translation>
+    </message>
+    <message>
+        <source>sem direito de alteração</source>
+        <translation>no update right</translation>
+    </message>
+    <message>
+        <source>Vend. + Res.</source>
+        <translation>Sold + Res.</translation>
+    </message>
+    <message>
+        <source>Disponível</source>
+        <translation>Available</translation>
+    </message>
+    <message>
+        <source>Total do Período</source>
+        <translation>Period Total</translation>
+    </message>
+    <message>
+        <source>total da linha</source>
+        <translation>line total</translation>
+    </message>
+    <message>
+        <source>cota negativa</source>
+        <translation>negative quota</translation>
+    </message>
+    <message>
+        <source>Existem cotas digitadas e não gravadas. Deseja gravá-las?</source>
+        <translation>There are typed quotas not saved. Do you want to save them?</translation>
+    </message>
+    <message>
+        <source>Não há cotas a gravar com essa escolha.</source>
+        <translation>There are no quotas to save with that choice.</translation>
+    </message>
+    <message>
+        <source>Gravar as cotas digitadas</source>
+        <translation>Save the typed quotas</translation>
+    </message>
+    <message>
+        <source>Não há cotas digitadas a gravar.</source>
+        <translation>There are no typed quotas to save.</translation>
+    </message>
+    <message>
+        <source>Selecione as linhas e os dias que devem receber a cota.</source>
+        <translation>Select the rows and days that should receive the quota.</translation>
+    </message>
+    <message>
+        <source>Distribuir o total de %1 pelos dias</source>
+        <translation>Spread the total of %1 over the days</translation>
+    </message>
+    <message>
+        <source>A cota %1 em cada dia</source>
+        <translation>The quota %1 on each day</translation>
+    </message>
+    <message>
+        <source>Copiar a semana de %1 sobre a seguinte (%2 %)</source>
+        <translation>Copy the week of %1 onto the next (%2 %)</translation>
+    </message>
+    <message>
+        <source>Transportar o saldo de %1 a %2</source>
+        <translation>Carry the balance over from %1 to %2</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotaEstoqueComercialPeriodoIntervalo</name>
+    <message>
+        <source>Planejar Período</source>
+        <translation>Plan Period</translation>
+    </message>
+    <message>
+        <source>&amp;De</source>
+        <translation>&amp;From</translation>
+    </message>
+    <message>
+        <source>&amp;Até</source>
+        <translation>&amp;To</translation>
+    </message>
+    <message>
+        <source>%1 dia(s); no máximo %2.</source>
+        <translation>%1 day(s); at most %2.</translation>
+    </message>
+    <message>
+        <source>&amp;Abrir</source>
+        <translation>&amp;Open</translation>
+    </message>
+    <message>
+        <source>Ca&amp;ncelar</source>
+        <translation>Ca&amp;ncel</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotaEstoqueComercialPeriodoDistribuir</name>
+    <message>
+        <source>Distribuir Cotas</source>
+        <translation>Distribute Quotas</translation>
+    </message>
+    <message>
+        <source>%1 linha(s) e %2 dia(s) selecionados.</source>
+        <translation>%1 row(s) and %2 day(s) selected.</translation>
+    </message>
+    <message>
+        <source>&amp;Total do período, distribuído pelas vendas de cada dia da semana</source>
+        <translation>&amp;Total of the period, spread by each weekday's sales</translation>
+    </message>
+    <message>
+        <source>A &amp;mesma cota em cada dia</source>
+        <translation>The &amp;same quota on each day</translation>
+    </message>
+    <message>
+        <source>&amp;Quantidade</source>
+        <translation>&amp;Quantity</translation>
+    </message>
+    <message>
+        <source>&amp;Semanas de vendas</source>
+        <translation>&amp;Weeks of sales</translation>
+    </message>
+    <message>
+        <source>&amp;Visualizar</source>
+        <translation>&amp;Preview</translation>
+    </message>
+    <message>
+        <source>Ca&amp;ncelar</source>
+        <translation>Ca&amp;ncel</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotaEstoqueComercialPeriodoCopiaSemana</name>
+    <message>
+        <source>Copiar Semana</source>
+        <translation>Copy Week</translation>
+    </message>
+    <message>
+        <source>Copiar a &amp;semana que começa em</source>
+        <translation>Copy the &amp;week starting on</translation>
+    </message>
+    <message>
+        <source>sobre a semana de %1 a %2 (dentro do período)</source>
+        <translation>onto the week from %1 to %2 (within the period)</translation>
+    </message>
+    <message>
+        <source>&amp;Percentual das quantidades</source>
+        <translation>&amp;Percentage of the quantities</translation>
+    </message>
+    <message>
+        <source>&amp;Visualizar</source>
+        <translation>&amp;Preview</translation>
+    </message>
+    <message>
+        <source>Ca&amp;ncelar</source>
+        <translation>Ca&amp;ncel</translation>
+    </message>
+</context>
+<context>
+    <name>PeriodPlanModel</name>
+    <message>
+        <source>Abaixo do vendido</source>
+        <translation>Below sold</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Setor</source>
+        <translation>Sector</translation>
+    </message>
+    <message>
+        <source>Região</source>
+        <translation>Region</translation>
+    </message>
+    <message>
+        <source>Cota Atual</source>
+        <translation>Current Quota</translation>
+    </message>
+    <message>
+        <source>Cota Nova</source>
+        <translation>New Quota</translation>
+    </message>
+    <message>
+        <source>Vendido + Reservado</source>
+        <translation>Sold + Reserved</translation>
+    </message>
+    <message>
+        <source>Aviso</source>
+        <translation>Warning</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotaEstoqueComercialPreviaPeriodo</name>
+    <message>
+        <source>%1 cota(s) a alterar; %2 ficaria(m) abaixo do vendido e reservado (em vermelho). Gravar grava todas de uma só vez; Cancelar não grava nada.</source>
+        <translation>%1 quota(s) to change; %2 would fall below what is sold and reserved (in red). Save writes them all at once; Cancel writes nothing.</translation>
+    </message>
+    <message>
+        <source>&amp;Gravar</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Ca&amp;ncelar</source>
+        <translation>Ca&amp;ncel</translation>
+    </message>
+</context>
+<context>
+    <name>quota::PeriodTable</name>
+    <message>
+        <source>Total da linha</source>
+        <translation>Line total</translation>
     </message>
 </context>
 <context>

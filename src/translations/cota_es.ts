@@ -567,10 +567,6 @@
         <translation>La empresa no tiene un modo de segmentación de cuota conocido ('%1'): no hay diseño de planilla para importar.</translation>
     </message>
     <message>
-        <source>Aguarde, iniciando processo de importação... </source>
-        <translation>Espere, iniciando el proceso de importación... </translation>
-    </message>
-    <message>
         <source>Existem produtos com Cota de Estoque informada.</source>
         <translation>Existen productos con Cuota de Stock informada.</translation>
     </message>
@@ -715,24 +711,8 @@
         <translation>Archivos de Excel 97-2003|*.xls|Archivos de Excel|*.xlsm</translation>
     </message>
     <message>
-        <source>Aguarde, carregando os dados ...</source>
-        <translation>Espere, cargando los datos ...</translation>
-    </message>
-    <message>
-        <source>Aguarde, preparando os filtros dinâmicos ...</source>
-        <translation>Espere, preparando los filtros dinámicos ...</translation>
-    </message>
-    <message>
         <source>Atenção! Não é possível zerar a Cota, para zerar o Saldo Disponível, será utilizado a Quantidade Vendida.</source>
         <translation>¡Atención! No es posible dejar la Cuota en cero; para dejar en cero el Saldo Disponible se utilizará la Cantidad Vendida.</translation>
-    </message>
-    <message>
-        <source>Aguarde, filtrando os produtos ...</source>
-        <translation>Espere, filtrando los productos ...</translation>
-    </message>
-    <message>
-        <source>Aguarde, atualizando os produtos ...</source>
-        <translation>Espere, actualizando los productos ...</translation>
     </message>
     <message>
         <source>&amp;Copiar Dia</source>
@@ -767,14 +747,6 @@
         <translation>No hay cuotas que grabar con esa elección.</translation>
     </message>
     <message>
-        <source>Cota %1 abaixo do vendido (%2) mais o reservado em campanhas (%3): faltam %4.</source>
-        <translation>Cuota %1 por debajo de lo vendido (%2) más lo reservado en campañas (%3): faltan %4.</translation>
-    </message>
-    <message>
-        <source>Cota %1 abaixo do vendido (%2): faltam %3.</source>
-        <translation>Cuota %1 por debajo de lo vendido (%2): faltan %3.</translation>
-    </message>
-    <message>
         <source>Pedidos</source>
         <translation>Pedidos</translation>
     </message>
@@ -789,6 +761,17 @@
     <message>
         <source>Gráfico da cota, do vendido e do disponível do dia</source>
         <translation>Gráfico de la cuota, lo vendido y lo disponible del día</translation>
+    </message>
+</context>
+<context>
+    <name>DayGridEditing</name>
+    <message>
+        <source>Cota %1 abaixo do vendido (%2) mais o reservado em campanhas (%3): faltam %4.</source>
+        <translation>Cuota %1 por debajo de lo vendido (%2) más lo reservado en campañas (%3): faltan %4.</translation>
+    </message>
+    <message>
+        <source>Cota %1 abaixo do vendido (%2): faltam %3.</source>
+        <translation>Cuota %1 por debajo de lo vendido (%2): faltan %3.</translation>
     </message>
     <message>
         <source>dia bloqueado</source>
@@ -817,6 +800,33 @@
     <message>
         <source>%1 cotas abaixo do vendido. A primeira: %2</source>
         <translation>%1 cuotas por debajo de lo vendido. La primera: %2</translation>
+    </message>
+    <message>
+        <source>%1 gravou %2 cotas deste dia às %3</source>
+        <translation>%1 grabó %2 cuotas de este día a las %3</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressPanel</name>
+    <message>
+        <source>Aguarde, iniciando processo de importação... </source>
+        <translation>Espere, iniciando el proceso de importación... </translation>
+    </message>
+    <message>
+        <source>Aguarde, carregando os dados ...</source>
+        <translation>Espere, cargando los datos ...</translation>
+    </message>
+    <message>
+        <source>Aguarde, preparando os filtros dinâmicos ...</source>
+        <translation>Espere, preparando los filtros dinámicos ...</translation>
+    </message>
+    <message>
+        <source>Aguarde, filtrando os produtos ...</source>
+        <translation>Espere, filtrando los productos ...</translation>
+    </message>
+    <message>
+        <source>Aguarde, atualizando os produtos ...</source>
+        <translation>Espere, actualizando los productos ...</translation>
     </message>
 </context>
 <context>
@@ -980,6 +990,10 @@
         <source>Não foi possível gravar a imagem em %1.</source>
         <translation>No fue posible grabar la imagen en %1.</translation>
     </message>
+    <message>
+        <source>Vendido + Reservado</source>
+        <translation>Vendido + Reservado</translation>
+    </message>
 </context>
 <context>
     <name>TF_CotaEstoqueComercial</name>
@@ -1018,6 +1032,14 @@
     <message>
         <source>Gráfico da cota e do vendido por dia do período</source>
         <translation>Gráfico de la cuota y lo vendido por día del período</translation>
+    </message>
+    <message>
+        <source>Pe&amp;ríodo</source>
+        <translation>Pe&amp;ríodo</translation>
+    </message>
+    <message>
+        <source>Planejar as cotas de um período a partir do dia selecionado</source>
+        <translation>Planificar las cuotas de un período desde el día seleccionado</translation>
     </message>
 </context>
 <context>
@@ -1373,6 +1395,17 @@
     </message>
 </context>
 <context>
+    <name>quota::QuotaPeriod</name>
+    <message>
+        <source>O período deve ter de 1 a 31 datas.</source>
+        <translation>El período debe tener de 1 a 31 fechas.</translation>
+    </message>
+    <message>
+        <source>A cota não pode ser negativa.</source>
+        <translation>La cuota no puede ser negativa.</translation>
+    </message>
+</context>
+<context>
     <name>quota::QuotaDay</name>
     <message>
         <source>Outro usuário alterou cotas deste dia depois da prévia; nada foi gravado. Gere a prévia novamente.</source>
@@ -1460,6 +1493,343 @@
     <message>
         <source>Total: quantidade %1, peso %2</source>
         <translation>Total: cantidad %1, peso %2</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotaEstoqueComercialPeriodo</name>
+    <message>
+        <source>%1 a %2</source>
+        <translation>%1 a %2</translation>
+    </message>
+    <message>
+        <source>Transporte: a sobra do dia vai para o próximo dia aberto</source>
+        <translation>Transporte: el sobrante del día pasa al próximo día abierto</translation>
+    </message>
+    <message>
+        <source>Transporte: o excesso do dia sai do próximo dia aberto</source>
+        <translation>Transporte: el exceso del día sale del próximo día abierto</translation>
+    </message>
+    <message>
+        <source>Transporte: nenhum</source>
+        <translation>Transporte: ninguno</translation>
+    </message>
+    <message>
+        <source>Cota Estoque Comercial - Período</source>
+        <translation>Cuota Stock Comercial - Período</translation>
+    </message>
+    <message>
+        <source>&amp;Gravar</source>
+        <translation>&amp;Grabar</translation>
+    </message>
+    <message>
+        <source>Visualizar e gravar as cotas digitadas</source>
+        <translation>Ver y grabar las cuotas digitadas</translation>
+    </message>
+    <message>
+        <source>&amp;Distribuir</source>
+        <translation>&amp;Distribuir</translation>
+    </message>
+    <message>
+        <source>A mesma cota em cada dia selecionado, ou um total distribuído pelos dias</source>
+        <translation>La misma cuota en cada día seleccionado, o un total distribuido entre los días</translation>
+    </message>
+    <message>
+        <source>Copiar Se&amp;mana</source>
+        <translation>Copiar Se&amp;mana</translation>
+    </message>
+    <message>
+        <source>Copiar as cotas de uma semana sobre a seguinte</source>
+        <translation>Copiar las cuotas de una semana sobre la siguiente</translation>
+    </message>
+    <message>
+        <source>&amp;Transportar Saldo</source>
+        <translation>&amp;Transportar Saldo</translation>
+    </message>
+    <message>
+        <source>Transportar o saldo dos dias selecionados pela regra da empresa</source>
+        <translation>Transportar el saldo de los días seleccionados según la regla de la empresa</translation>
+    </message>
+    <message>
+        <source>Gráfico</source>
+        <translation>Gráfico</translation>
+    </message>
+    <message>
+        <source>Gráfico da cota e do vendido mais reservado por dia do período</source>
+        <translation>Gráfico de la cuota y de lo vendido más reservado por día del período</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Período</source>
+        <translation>Período</translation>
+    </message>
+    <message>
+        <source>Ativar os filtros dinâmicos da grade de dados</source>
+        <translation>Activar los filtros dinámicos de la grilla de datos</translation>
+    </message>
+    <message>
+        <source>Em amarelo as cotas que se podem digitar; em cinza os dias bloqueados e os de campanha, que não aceitam cotas. Um dia sem cota aparece vazio e é criado ao gravar a primeira.</source>
+        <translation>En amarillo las cuotas que se pueden digitar; en gris los días bloqueados y los de campaña, que no aceptan cuotas. Un día sin cuota aparece vacío y se crea al grabar la primera.</translation>
+    </message>
+    <message>
+        <source>Linha</source>
+        <translation>Línea</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Producto</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Setor</source>
+        <translation>Sector</translation>
+    </message>
+    <message>
+        <source>Região</source>
+        <translation>Región</translation>
+    </message>
+    <message>
+        <source> - campanha</source>
+        <translation> - campaña</translation>
+    </message>
+    <message>
+        <source> - bloqueado</source>
+        <translation> - bloqueado</translation>
+    </message>
+    <message>
+        <source> - sem cota</source>
+        <translation> - sin cuota</translation>
+    </message>
+    <message>
+        <source>Cota</source>
+        <translation>Cuota</translation>
+    </message>
+    <message>
+        <source>dia de campanha</source>
+        <translation>día de campaña</translation>
+    </message>
+    <message>
+        <source>dia bloqueado</source>
+        <translation>día bloqueado</translation>
+    </message>
+    <message>
+        <source>sem direito de alteração</source>
+        <translation>sin derecho de modificación</translation>
+    </message>
+    <message>
+        <source>Vend. + Res.</source>
+        <translation>Vend. + Res.</translation>
+    </message>
+    <message>
+        <source>Disponível</source>
+        <translation>Disponible</translation>
+    </message>
+    <message>
+        <source>Total do Período</source>
+        <translation>Total del Período</translation>
+    </message>
+    <message>
+        <source>total da linha</source>
+        <translation>total de la línea</translation>
+    </message>
+    <message>
+        <source>cota negativa</source>
+        <translation>cuota negativa</translation>
+    </message>
+    <message>
+        <source>Existem cotas digitadas e não gravadas. Deseja gravá-las?</source>
+        <translation>Hay cuotas digitadas y no grabadas. ¿Desea grabarlas?</translation>
+    </message>
+    <message>
+        <source>Não há cotas a gravar com essa escolha.</source>
+        <translation>No hay cuotas a grabar con esa elección.</translation>
+    </message>
+    <message>
+        <source>Gravar as cotas digitadas</source>
+        <translation>Grabar las cuotas digitadas</translation>
+    </message>
+    <message>
+        <source>Não há cotas digitadas a gravar.</source>
+        <translation>No hay cuotas digitadas a grabar.</translation>
+    </message>
+    <message>
+        <source>Selecione as linhas e os dias que devem receber a cota.</source>
+        <translation>Seleccione las líneas y los días que deben recibir la cuota.</translation>
+    </message>
+    <message>
+        <source>Distribuir o total de %1 pelos dias</source>
+        <translation>Distribuir el total de %1 entre los días</translation>
+    </message>
+    <message>
+        <source>A cota %1 em cada dia</source>
+        <translation>La cuota %1 en cada día</translation>
+    </message>
+    <message>
+        <source>Copiar a semana de %1 sobre a seguinte (%2 %)</source>
+        <translation>Copiar la semana de %1 sobre la siguiente (%2 %)</translation>
+    </message>
+    <message>
+        <source>Transportar o saldo de %1 a %2</source>
+        <translation>Transportar el saldo de %1 a %2</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotaEstoqueComercialPeriodoIntervalo</name>
+    <message>
+        <source>Planejar Período</source>
+        <translation>Planificar Período</translation>
+    </message>
+    <message>
+        <source>&amp;De</source>
+        <translation>&amp;Desde</translation>
+    </message>
+    <message>
+        <source>&amp;Até</source>
+        <translation>&amp;Hasta</translation>
+    </message>
+    <message>
+        <source>%1 dia(s); no máximo %2.</source>
+        <translation>%1 día(s); como máximo %2.</translation>
+    </message>
+    <message>
+        <source>&amp;Abrir</source>
+        <translation>&amp;Abrir</translation>
+    </message>
+    <message>
+        <source>Ca&amp;ncelar</source>
+        <translation>Ca&amp;ncelar</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotaEstoqueComercialPeriodoDistribuir</name>
+    <message>
+        <source>Distribuir Cotas</source>
+        <translation>Distribuir Cuotas</translation>
+    </message>
+    <message>
+        <source>%1 linha(s) e %2 dia(s) selecionados.</source>
+        <translation>%1 fila(s) y %2 día(s) seleccionados.</translation>
+    </message>
+    <message>
+        <source>&amp;Total do período, distribuído pelas vendas de cada dia da semana</source>
+        <translation>&amp;Total del período, distribuido según las ventas de cada día de la semana</translation>
+    </message>
+    <message>
+        <source>A &amp;mesma cota em cada dia</source>
+        <translation>La &amp;misma cuota en cada día</translation>
+    </message>
+    <message>
+        <source>&amp;Quantidade</source>
+        <translation>&amp;Cantidad</translation>
+    </message>
+    <message>
+        <source>&amp;Semanas de vendas</source>
+        <translation>&amp;Semanas de ventas</translation>
+    </message>
+    <message>
+        <source>&amp;Visualizar</source>
+        <translation>&amp;Visualizar</translation>
+    </message>
+    <message>
+        <source>Ca&amp;ncelar</source>
+        <translation>Ca&amp;ncelar</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotaEstoqueComercialPeriodoCopiaSemana</name>
+    <message>
+        <source>Copiar Semana</source>
+        <translation>Copiar Semana</translation>
+    </message>
+    <message>
+        <source>Copiar a &amp;semana que começa em</source>
+        <translation>Copiar la &amp;semana que empieza el</translation>
+    </message>
+    <message>
+        <source>sobre a semana de %1 a %2 (dentro do período)</source>
+        <translation>sobre la semana del %1 al %2 (dentro del período)</translation>
+    </message>
+    <message>
+        <source>&amp;Percentual das quantidades</source>
+        <translation>&amp;Porcentaje de las cantidades</translation>
+    </message>
+    <message>
+        <source>&amp;Visualizar</source>
+        <translation>&amp;Visualizar</translation>
+    </message>
+    <message>
+        <source>Ca&amp;ncelar</source>
+        <translation>Ca&amp;ncelar</translation>
+    </message>
+</context>
+<context>
+    <name>PeriodPlanModel</name>
+    <message>
+        <source>Abaixo do vendido</source>
+        <translation>Por debajo de lo vendido</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Producto</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Setor</source>
+        <translation>Sector</translation>
+    </message>
+    <message>
+        <source>Região</source>
+        <translation>Región</translation>
+    </message>
+    <message>
+        <source>Cota Atual</source>
+        <translation>Cuota Actual</translation>
+    </message>
+    <message>
+        <source>Cota Nova</source>
+        <translation>Cuota Nueva</translation>
+    </message>
+    <message>
+        <source>Vendido + Reservado</source>
+        <translation>Vendido + Reservado</translation>
+    </message>
+    <message>
+        <source>Aviso</source>
+        <translation>Aviso</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotaEstoqueComercialPreviaPeriodo</name>
+    <message>
+        <source>%1 cota(s) a alterar; %2 ficaria(m) abaixo do vendido e reservado (em vermelho). Gravar grava todas de uma só vez; Cancelar não grava nada.</source>
+        <translation>%1 cuota(s) a modificar; %2 quedaría(n) debajo de lo vendido y reservado (en rojo). Grabar las graba todas de una vez; Cancelar no graba nada.</translation>
+    </message>
+    <message>
+        <source>&amp;Gravar</source>
+        <translation>&amp;Grabar</translation>
+    </message>
+    <message>
+        <source>Ca&amp;ncelar</source>
+        <translation>Ca&amp;ncelar</translation>
+    </message>
+</context>
+<context>
+    <name>quota::PeriodTable</name>
+    <message>
+        <source>Total da linha</source>
+        <translation>Total de la línea</translation>
     </message>
 </context>
 <context>

@@ -19,6 +19,8 @@ TEST(CommandLine, HelpDocumentsTheCommandsAndTheExitStatuses) {
              {"cota-quota importar [--conninfo TEXTO] --empresa N --data AAAA-MM-DD [--validar] ARQUIVO",
               "cota-quota exportar [--conninfo TEXTO] --empresa N --data AAAA-MM-DD",
               "cota-quota copiar [--conninfo TEXTO] --empresa N --de AAAA-MM-DD --data AAAA-MM-DD",
+              "cota-quota planejar [--conninfo TEXTO] --empresa N --de AAAA-MM-DD --ate AAAA-MM-DD",
+              "cota-quota transportar [--conninfo TEXTO] --empresa N --de AAAA-MM-DD --ate AAAA-MM-DD",
               "cota-quota desfazer [--conninfo TEXTO] --operacao ID [--incluir-conflitos] [--visualizar]",
               "linha<TAB>célula<TAB>motivo", "\n  3  ", "\n  4  ", "\n  5  "})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
@@ -30,6 +32,10 @@ TEST(CommandLine, AnUnusableCommandLineExitsWithOne) {
     const auto day = [](const char* command) {
         return QStringList{QString::fromLatin1(command), QStringLiteral("--empresa"), QStringLiteral("1"),
                            QStringLiteral("--data"), QStringLiteral("2024-05-17")};
+    };
+    const auto period = [](const char* command, const char* from) {
+        return QStringList{QString::fromLatin1(command), QStringLiteral("--empresa"), QStringLiteral("1"),
+                           QStringLiteral("--de"), QString::fromLatin1(from)};
     };
     const std::tuple<QStringList, std::string> cases[] = {
         {QStringList{}, "falta o comando"},
@@ -71,6 +77,35 @@ TEST(CommandLine, AnUnusableCommandLineExitsWithOne) {
          "--empresa repetido"},
         {day("importar") + QStringList{QStringLiteral("a.xlsx"), QStringLiteral("--conninfo")},
          "--conninfo espera um valor"},
+        {period("transportar", "2024-05-01"), "falta --de AAAA-MM-DD --ate AAAA-MM-DD"},
+        {period("transportar", "2024-05-01") + QStringList{QStringLiteral("--ate=2024-06-01")},
+         "o período vai de --de a --ate, de 1 a 31 datas"},
+        {period("transportar", "2024-05-01") + QStringList{QStringLiteral("--ate=2024-04-30")},
+         "o período vai de --de a --ate"},
+        {period("transportar", "2024-05-01") +
+             QStringList{QStringLiteral("--ate=2024-05-07"), QStringLiteral("--total=5")},
+         "opção desconhecida para transportar: --total"},
+        {period("planejar", "2024-05-01") + QStringList{QStringLiteral("--ate=2024-05-07")},
+         "planejar pede uma de --quantidade N, --total N ou --copiar-semana AAAA-MM-DD"},
+        {period("planejar", "2024-05-01") + QStringList{QStringLiteral("--ate=2024-05-07"),
+                                                        QStringLiteral("--total=5"),
+                                                        QStringLiteral("--quantidade=5")},
+         "planejar pede uma de"},
+        {period("planejar", "2024-05-01") +
+             QStringList{QStringLiteral("--ate=2024-05-07"), QStringLiteral("--total=5")},
+         "--quantidade e --total pedem --produto P"},
+        {period("planejar", "2024-05-01") + QStringList{QStringLiteral("--ate=2024-05-07"),
+                                                        QStringLiteral("--total=-5"),
+                                                        QStringLiteral("--produto=7")},
+         "--total espera um número inteiro de 0 a 999999999"},
+        {period("planejar", "2024-05-01") +
+             QStringList{QStringLiteral("--ate=2024-05-07"), QStringLiteral("--quantidade=5"),
+                         QStringLiteral("--produto=7"), QStringLiteral("--percentual=110")},
+         "--percentual só vale com --copiar-semana"},
+        {period("planejar", "2024-05-01") + QStringList{QStringLiteral("--ate=2024-05-07"),
+                                                        QStringLiteral("--copiar-semana=2024-04-24"),
+                                                        QStringLiteral("--produto=7")},
+         "--copiar-semana copia a semana inteira"},
         {{QStringLiteral("desfazer")}, "falta --operacao ID"},
         {{QStringLiteral("desfazer"), QStringLiteral("--operacao=sete")},
          "--operacao espera um número inteiro"},

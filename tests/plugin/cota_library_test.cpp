@@ -1,10 +1,10 @@
 #include "accounting/tf_processar_contabilizacao_inconsistencia.h"
 #include "db/query.h"
+#include "engine/quota_statements.h"
 #include "framework/tf_filtro_global2.h"
 #include "framework/tf_single_form5.h"
 #include "gui_support.h"
 #include "plugin/cota_library.h"
-#include "engine/quota_statements.h"
 #include "test_database.h"
 #include "ui/prompts.h"
 

@@ -3,9 +3,9 @@
 // products, and each day's product grid totalled by date.
 #include "db/query.h"
 #include "detail_session.h"
-#include "gui_support.h"
 #include "engine/quota_day.h"
 #include "engine/quota_statements.h"
+#include "gui_support.h"
 #include "screens/tf_cota_estoque_comercial.h"
 #include "screens/tf_grafico_cota_comercial.h"
 #include "ui/language.h"

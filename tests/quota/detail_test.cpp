@@ -1,10 +1,10 @@
 #include "db/connection.h"
 #include "db/display_format.h"
-#include "gui_support.h"
 #include "engine/quota_statements.h"
+#include "gui_support.h"
+#include "quota_day_session.h"
 #include "screens/tf_cota_estoque_comercial.h"
 #include "screens/tf_cota_estoque_comercial_detalhe.h"
-#include "quota_day_session.h"
 #include "test_database.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 // What a sold or campaign figure of the detail screen is made of, opened from the screen.
 #include "db/display_format.h"
-#include "screens/quota_formats.h"
-#include "screens/tf_cota_estoque_comercial_pedidos.h"
 #include "quota_day_session.h"
 #include "read_back.h"
+#include "screens/quota_formats.h"
+#include "screens/tf_cota_estoque_comercial_pedidos.h"
 
 #include <QTableView>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // The change history of a quota day, written by real changes made on the detail screen.
 #include "db/display_format.h"
-#include "screens/tf_historico_alteracao_cota_comercial.h"
 #include "quota_day_session.h"
+#include "screens/tf_historico_alteracao_cota_comercial.h"
 
 #include <QHeaderView>
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "db/connection.h"
 #include "gui_support.h"
 #include "import_workbooks.h"
+#include "quota_day_session.h"
 #include "screens/tf_cota_estoque_comercial.h"
 #include "screens/tf_cota_estoque_comercial_detalhe.h"
 #include "screens/tf_cota_estoque_comercial_planilha_itens.h"
 #include "screens/tf_cota_estoque_comercial_previa_importacao.h"
-#include "quota_day_session.h"
 #include "test_database.h"
 
 #include <QApplication>

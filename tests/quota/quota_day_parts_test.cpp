@@ -3,9 +3,9 @@
 // same user or another one, meets no conflict it did not cause.
 #include "db/connection.h"
 #include "db/query.h"
-#include "import_workbooks.h"
 #include "engine/quota_day.h"
 #include "engine/quota_statements.h"
+#include "import_workbooks.h"
 #include "test_database.h"
 
 #include <functional>

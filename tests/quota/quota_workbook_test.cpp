@@ -1,5 +1,5 @@
-#include "import_workbooks.h"
 #include "engine/quota_workbook.h"
+#include "import_workbooks.h"
 #include "spreadsheet/workbook.h"
 #include "spreadsheet/workbook_error.h"
 

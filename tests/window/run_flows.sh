@@ -18,8 +18,8 @@ source "$here/lib.sh"
 
 all_flows=(save-open-editor close-question new-day minimise import-products import-regions-no
   line-filter-locked another-user copy-day live-warning split-regions drill-down chart
-  region-import-save sector-import-no-weight split-save two-logins-region keypad-entry paste-block calendar-sort
-  import-undone)
+  region-import-save sector-import-no-weight split-save two-logins-region keypad-entry paste-block calendar-sort live-save
+  period-spread period-copy-week period-carry-over import-undone)
 
 usage() {
   echo "usage: tests/window/run_flows.sh [--list] [FLOW...]" >&2
@@ -424,6 +424,187 @@ split_first_product() {
 }
 
 # ---------------------------------------------------------------------------------------------
+# The period screen
+
+period_title='^Cota Estoque Comercial - Período$'
+
+# The code of the product in the first row of company 1's period screen: the first line by its
+# description, then the product by its description.
+period_first_product() {
+  q "$db" "select pr.codigo_produto
+             from vorta_ven.produto pr
+             join vorta_mat.material mt on mt.codigo_material = pr.codigo_material
+                                       and mt.situacao = 'D' and mt.tipo_material = 'P'
+             join vorta_ven.linha l on l.sequencial_linha = pr.sequencial_linha
+            order by l.descricao, pr.sequencial_linha, pr.descricao, pr.sequencial_produto limit 1"
+}
+
+# Every ordinary day of company 1 from today to a week on, with each product quota, in order.
+period_rows() {
+  q "$db" "select dv.data, pr.codigo_produto, trim_scale(dp.quantidade)
+             from vorta_ven.disponibilidade_venda dv
+             left join vorta_ven.disponibilidade_produto dp using (id_disponibilidade_venda)
+             left join vorta_ven.produto pr using (sequencial_produto)
+            where dv.codigo_empresa = 1 and dv.id_campanha_fifo is null
+              and dv.data between current_date and current_date + 6
+            order by 1, 2"
+}
+
+# open_period: Período in the calendar (its first row, today, selected), the proposed week
+# taken with Return; waits for the period screen.
+open_period() {
+  keys "$cal" alt+r
+  local range
+  range=$(wait_window '^Planejar Período$' 10) || { fail "Período showed no dialog"; return 1; }
+  settle "$db"
+  keys "$range" Return
+  wait_gone "$range" 10 || { fail "the period's dialog did not close on Return"; return 1; }
+  per=$(wait_window "$period_title" 20) || { fail "the period screen did not open"; return 1; }
+  settle "$db"
+  wait_maximised "$per" 5 || note "the period screen opened unmaximised"
+}
+
+# period_preview TITLE KEY: waits for the preview titled TITLE, answers it with KEY (Escape
+# cancels, alt+g saves) and notes any box shown after.
+period_preview() {
+  local preview title
+  preview=$(wait_window "$1" 15) || { fail "no preview '$1'"; return 1; }
+  settle "$db"
+  shot "$flow-preview"
+  keys "$preview" "$2"
+  wait_gone "$preview" 10 || { fail "the preview did not close on $2"; return 1; }
+  settle "$db"
+  while read -r title; do note "after the preview a '$title' box came up"; done < <(dismiss_boxes)
+}
+
+# leave_period: Esc closes the period screen (a question about typed quotas answered Não).
+leave_period() {
+  local box
+  keys "$per" Escape
+  if box=$(ask_box 3); then
+    note "leaving the period screen asked '$(xdotool getwindowname "$box")'; answered Não"
+    answer "$box" alt+n
+  fi
+  wait_gone "$per" 10 || fail "the period screen did not close on Esc"
+}
+
+# Distribuir on the first row's seven dates from the keyboard: a total of 700 spread by weekday,
+# the preview cancelled (nothing written), then confirmed: the seven quotas add up to 700 and
+# the two dates without a day got one.
+flow_period_spread() {
+  begin 1 || return
+  local code answer_key sum days_before days_after
+  code=$(period_first_product)
+  period_rows >"$work/spread-before"
+  days_before=$(q "$db" "select count(*) from vorta_ven.disponibilidade_venda where codigo_empresa = 1")
+  open_period || return
+  for answer_key in Escape alt+g; do
+    # The first row's quota of today is the current cell; Shift+Right reaches each date's quota.
+    keys "$per" shift+Right shift+Right shift+Right shift+Right shift+Right shift+Right
+    keys "$per" alt+d
+    dialog=$(wait_window '^Distribuir Cotas$' 10) || { fail "Distribuir showed no dialog"; return; }
+    settle "$db"
+    keys "$dialog" alt+q ctrl+a
+    typed "$dialog" 700
+    keys "$dialog" Return
+    wait_gone "$dialog" 10 || { fail "the dialog did not close on Return"; return; }
+    period_preview '^Distribuir o total de 700 pelos dias$' "$answer_key" || return
+    if [[ $answer_key == Escape ]]; then
+      period_rows >"$work/spread-cancelled"
+      cmp -s "$work/spread-before" "$work/spread-cancelled" ||
+        fail "the cancelled spread wrote: $(changed_rows "$work/spread-before" "$work/spread-cancelled")"
+      check "quota days of company 1 after a cancelled spread" "$days_before" \
+        "$(q "$db" "select count(*) from vorta_ven.disponibilidade_venda where codigo_empresa = 1")"
+    fi
+  done
+  shot "period-spread-written"
+  sum=$(q "$db" "select count(*) || ' ' || trim_scale(sum(dp.quantidade))
+                   from vorta_ven.disponibilidade_produto dp
+                   join vorta_ven.disponibilidade_venda dv using (id_disponibilidade_venda)
+                   join vorta_ven.produto pr using (sequencial_produto)
+                  where dv.codigo_empresa = 1 and dv.id_campanha_fifo is null
+                    and dv.data between current_date and current_date + 6 and pr.codigo_produto = '$code'")
+  check "dates and their sum of product $code's quotas after spreading 700" "7 700" "$sum"
+  days_after=$(q "$db" "select count(*) from vorta_ven.disponibilidade_venda where codigo_empresa = 1")
+  check "quota days of company 1 after the spread" "$((days_before + 2))" "$days_after"
+  leave_period
+  quit_host
+}
+
+# Copiar Semana: the week before the period onto the period at 150 %, cancelled and then
+# confirmed: the two dates of the period whose dates a week before have quotas get them, each
+# 150 % in whole units.
+flow_period_copy_week() {
+  begin 1 || return
+  local answer_key wrong copied
+  period_rows >"$work/copy-week-before"
+  open_period || return
+  for answer_key in Escape alt+g; do
+    keys "$per" alt+m
+    dialog=$(wait_window '^Copiar Semana$' 10) || { fail "Copiar Semana showed no dialog"; return; }
+    settle "$db"
+    keys "$dialog" alt+p ctrl+a
+    typed "$dialog" 150
+    keys "$dialog" Return
+    wait_gone "$dialog" 10 || { fail "the dialog did not close on Return"; return; }
+    period_preview '^Copiar a semana de ' "$answer_key" || return
+    if [[ $answer_key == Escape ]]; then
+      period_rows >"$work/copy-week-cancelled"
+      cmp -s "$work/copy-week-before" "$work/copy-week-cancelled" ||
+        fail "the cancelled copy wrote: $(changed_rows "$work/copy-week-before" "$work/copy-week-cancelled")"
+    fi
+  done
+  wrong=$(q "$db" "select count(*) from vorta_ven.disponibilidade_produto s
+                     join vorta_ven.disponibilidade_venda sv using (id_disponibilidade_venda)
+                     join vorta_ven.disponibilidade_venda tv on tv.codigo_empresa = 1 and tv.id_campanha_fifo is null
+                                                            and tv.data = sv.data + 7
+                     left join vorta_ven.disponibilidade_produto t
+                       on t.id_disponibilidade_venda = tv.id_disponibilidade_venda
+                      and t.sequencial_produto = s.sequencial_produto
+                    where sv.codigo_empresa = 1 and sv.id_campanha_fifo is null and s.quantidade > 0
+                      and tv.data between current_date and current_date + 6
+                      and coalesce(t.quantidade, -1) <> round(s.quantidade * 1.5)")
+  check "quotas of the period other than 150 % of the same weekday a week before" 0 "$wrong"
+  copied=$(q "$db" "select count(*) from vorta_ven.disponibilidade_venda
+                     where codigo_empresa = 1 and data in (current_date + 5, current_date + 6)")
+  check "dates of the period a week after the demo's first two days, now with a day" 2 "$copied"
+  leave_period
+  quit_host
+}
+
+# Transportar Saldo with company 1's rule (unsold quota to the next open day) over the whole
+# period, the preview cancelled first (nothing written): the quotas move between dates, their
+# sum over the period stays the same and the history records the writes.
+flow_period_carry_over() {
+  begin 1 || return
+  local period_sum before_sum after_sum history_before history_after
+  period_sum="select trim_scale(coalesce(sum(dp.quantidade), 0)) from vorta_ven.disponibilidade_produto dp
+                join vorta_ven.disponibilidade_venda dv using (id_disponibilidade_venda)
+               where dv.codigo_empresa = 1 and dv.id_campanha_fifo is null
+                 and dv.data between current_date and current_date + 6"
+  before_sum=$(q "$db" "$period_sum")
+  period_rows >"$work/carry-before"
+  history_before=$(history_count)
+  open_period || return
+  keys "$per" alt+t
+  period_preview '^Transportar o saldo de ' Escape || return
+  period_rows >"$work/carry-cancelled"
+  cmp -s "$work/carry-before" "$work/carry-cancelled" ||
+    fail "the cancelled carry-over wrote: $(changed_rows "$work/carry-before" "$work/carry-cancelled")"
+  keys "$per" alt+t
+  period_preview '^Transportar o saldo de ' alt+g || return
+  shot "period-carry-over-written"
+  period_rows >"$work/carry-after"
+  cmp -s "$work/carry-before" "$work/carry-after" && fail "the carry-over changed no quota"
+  after_sum=$(q "$db" "$period_sum")
+  check "the sum of the period's quotas after carrying the unsold quota over" "$before_sum" "$after_sum"
+  history_after=$(history_count)
+  ((history_after > history_before)) || fail "the carry-over left no history rows"
+  leave_period
+  quit_host
+}
+
+# ---------------------------------------------------------------------------------------------
 # Flows
 
 # Grava while the cell editor is still open: the typed quota is what gets stored.
@@ -816,6 +997,51 @@ flow_another_user() {
   quit_host
 }
 
+
+# A colleague's save seen as it happens: with the day open and a quota typed, another session
+# of a login saves two other quotas of the day from psql. The window takes them without a
+# command: a quota then typed over one of them is saved with no conflict window (it compares
+# with the colleague's quota, now shown), and the quota typed before is saved as typed.
+flow_live_save() {
+  begin 1 || return
+  local day date products first second third id
+  day=$(day_of 1 0)
+  first=$(product_at 1)
+  second=$(product_at 2)
+  third=$(product_at 3)
+  open_row 1 || return
+  type_quota 1 1111 Return
+  shot "live-save-before"
+  date=$(q "$db" "select data from vorta_ven.disponibilidade_venda where id_disponibilidade_venda = $day")
+  products=$(q "$db" "select '{' || string_agg(sequencial_produto::text, ',' order by codigo_produto = '$third') || '}'
+                        from vorta_ven.produto where codigo_produto in ('$second', '$third')")
+  "$repo/scripts/pg" psql -X -d "$db" -U demo_gerente -tAq -v ON_ERROR_STOP=1 \
+    -c "set role vorta_user" -c "call pkg_vorta.set_empresa(1)" \
+    -c "call pkg_cota_estoque_comercial.atualiza_produtos($day, 1, '$date', '$products', '{2222,3333}', '{0,0}')" \
+    >/dev/null ||
+    { fail "the colleague's save failed"; return; }
+  sleep 1
+  settle "$db"
+  shot "live-save-after"
+  note "the status line after the colleague's save: see live-save-after.png"
+  type_quota 2 5555 Return
+  keys "$det" alt+g
+  if id=$(wait_window '^Cotas alteradas por outro usuário$' 5); then
+    fail "a conflict window over the quota the colleague saved and the window showed"
+    keys "$id" alt+m
+    keys "$id" alt+c
+    wait_gone "$id" 10
+  fi
+  settle "$db"
+  if is_viewable "$det"; then
+    keys "$det" Escape
+    wait_gone "$det" 10
+  fi
+  check "quota of product $first, typed before the colleague's save" 1111 "$(quota "$day" "$first")"
+  check "quota of product $second, typed over the colleague's" 5555 "$(quota "$day" "$second")"
+  check "quota of product $third, the colleague's" 3333 "$(quota "$day" "$third")"
+  quit_host
+}
 
 # Copiar Dia from the keyboard: yesterday proposed, 150 % typed; the preview cancelled writes
 # nothing, the preview confirmed writes what it showed.

@@ -1,12 +1,18 @@
-// Editing the day's grids as the user types, pastes, fills down, undoes and redoes: which
-// cells take quotas and why the others do not, the grids' editing commands in the popup menu,
-// and the live warning of a quota below what is sold.
+#include "screens/day_grid_editing.h"
+
 #include "db/display_format.h"
 #include "screens/quota_formats.h"
-#include "screens/tf_cota_estoque_comercial_detalhe.h"
+#include "ui/data_grid.h"
 #include "ui/error_guard.h"
+#include "ui/grid_editing.h"
 
-QString TF_CotaEstoqueComercialDetalhe::motivoRecusa(quota::TypingRefusal refusal) const {
+#include <QLabel>
+#include <QMenu>
+
+DayGridEditing::DayGridEditing(quota::QuotaDay& day, QLabel& warning, QMenu& popup, QObject* parent)
+    : QObject(parent), day_(day), warning_(warning), popup_(popup) {}
+
+QString DayGridEditing::refusalReason(quota::TypingRefusal refusal) const {
     using quota::TypingRefusal;
     switch (refusal) {
     case TypingRefusal::DayLocked:
@@ -16,27 +22,37 @@ QString TF_CotaEstoqueComercialDetalhe::motivoRecusa(quota::TypingRefusal refusa
     case TypingRefusal::NoUpdateRight:
         return tr("sem direito de alteração");
     case TypingRefusal::SumOfParts:
-        return modoSegmentacao().startsWith(u'S') ? tr("soma dos setores") : tr("soma das regiões");
+        return day_.modoSegmentacao().startsWith(u'S') ? tr("soma dos setores") : tr("soma das regiões");
     case TypingRefusal::Negative:
         return tr("cota negativa");
     }
     return {};
 }
 
-void TF_CotaEstoqueComercialDetalhe::ligaEdicaoPlanilha(ui::DataGrid& grid, bool partRow) {
+void DayGridEditing::attach(ui::DataGrid& grid, bool partRow) {
     grid.setSpreadsheetEditing(true);
-    grid.setPopup([this, &grid](const QPoint& at) { grid.popupMenu(*PopupMenu2, at + QPoint(10, -20)); });
+    grid.setPopup([this, &grid](const QPoint& at) { grid.popupMenu(popup_, at + QPoint(10, -20)); });
     grid.editing()->setRule([this](int, int, const QVariant& value) {
         const std::optional<quota::TypingRefusal> refusal = quota::typedQuotaRefusal(value.toDouble());
-        return refusal ? motivoRecusa(*refusal) : QString();
+        return refusal ? refusalReason(*refusal) : QString();
     });
     connect(grid.editing(), &ui::GridEditing::valuesApplied, this,
             [this, partRow](const std::vector<int>& positions) {
-                ui::guarded([&] { avisaCotasAplicadas(partRow, positions); });
+                ui::guarded([&] { warnApplied(partRow, positions); });
             });
+    connect(&grid, &ui::DataGrid::cellTextEdited, this,
+            [this, &grid, partRow](int position, int column, const QString& text) {
+                ui::guarded([&] { warnTyped(grid, partRow, position, column, text); });
+            });
+    connect(&grid, &ui::DataGrid::cellEditorClosed, &warning_, &QLabel::hide);
 }
 
-QString TF_CotaEstoqueComercialDetalhe::textoFalta(const quota::Shortfall& shortfall) {
+void DayGridEditing::forgetEdits(const std::vector<ui::DataGrid*>& grids) {
+    for (ui::DataGrid* grid : grids)
+        grid->editing()->clearHistory();
+}
+
+QString DayGridEditing::shortfallText(const quota::Shortfall& shortfall) {
     const auto amount = [](double value) { return db::displayText(value, quota::kQuantityFormat); };
     return shortfall.reserved != 0
                ? tr("Cota %1 abaixo do vendido (%2) mais o reservado em campanhas (%3): faltam %4.")
@@ -46,8 +62,8 @@ QString TF_CotaEstoqueComercialDetalhe::textoFalta(const quota::Shortfall& short
                      .arg(amount(shortfall.quota), amount(shortfall.sold), amount(shortfall.missing()));
 }
 
-void TF_CotaEstoqueComercialDetalhe::avisaCotaDigitada(ui::DataGrid& grid, bool partRow, int position,
-                                                       int column, const QString& text) {
+void DayGridEditing::warnTyped(ui::DataGrid& grid, bool partRow, int position, int column,
+                               const QString& text) {
     const QString field = grid.model() ? grid.model()->column(column).fieldName : QString();
     if (field.compare(partRow ? QStringLiteral("QUANTIDADE_INICIAL") : QStringLiteral("QUANTIDADE"),
                       Qt::CaseInsensitive) != 0)
@@ -55,32 +71,25 @@ void TF_CotaEstoqueComercialDetalhe::avisaCotaDigitada(ui::DataGrid& grid, bool 
     const std::optional<quota::Shortfall> shortfall = day_.typedShortfall(partRow, position, text);
     if (!shortfall) {
         grid.markOpenEditor({});
-        lblAvisoCota->hide();
+        warning_.hide();
         return;
     }
-    const QString warning = textoFalta(*shortfall);
+    const QString warning = shortfallText(*shortfall);
     grid.markOpenEditor(warning);
-    lblAvisoCota->setText(warning);
-    lblAvisoCota->show();
+    warning_.setText(warning);
+    warning_.show();
 }
 
-void TF_CotaEstoqueComercialDetalhe::avisaCotasAplicadas(bool partRow, const std::vector<int>& positions) {
+void DayGridEditing::warnApplied(bool partRow, const std::vector<int>& positions) {
     const std::optional<quota::QuotaDay::Shortfalls> shortfalls = day_.shortfallsAmong(partRow, positions);
     if (!shortfalls) {
-        lblAvisoCota->hide();
+        warning_.hide();
         return;
     }
-    const QString warning = textoFalta(shortfalls->first);
-    lblAvisoCota->setText(
+    const QString warning = shortfallText(shortfalls->first);
+    warning_.setText(
         shortfalls->count == 1
             ? warning
             : tr("%1 cotas abaixo do vendido. A primeira: %2").arg(shortfalls->count).arg(warning));
-    lblAvisoCota->show();
-}
-
-void TF_CotaEstoqueComercialDetalhe::gravaCotas() {
-    day_.saveQuotas(saveOptions());
-    // What is saved is no longer the user's to take back.
-    for (ui::DataGrid* grid : {grdProdutos, grdRegiaoVenda, grdSetorVenda})
-        grid->editing()->clearHistory();
+    warning_.show();
 }
