@@ -114,7 +114,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             return line;
     }
     if (arguments.isEmpty())
-        refuse(QStringLiteral("falta o comando: importar, exportar, copiar, planejar, transportar ou desfazer"));
+        refuse(
+            QStringLiteral("falta o comando: importar, exportar, copiar, planejar, transportar ou desfazer"));
     const QString& command = arguments.constFirst();
     if (command == QLatin1String("importar"))
         line.command = Command::Import;
