@@ -10,7 +10,7 @@
 
 namespace quota {
 
-// The channel on which the server tells every save of quotas (sql/58_aviso_gravacao.sql).
+// The channel on which the server tells every save of quotas (sql/62_aviso_gravacao.sql).
 inline constexpr const char* kSavesChannel = "cota_estoque_comercial";
 
 // A save of a quota day by another session: who, how many quotas (the whole transaction's;
