@@ -1,8 +1,8 @@
 #include "engine/quota_period_chart.h"
 
 #include "engine/quota_period.h"
+#include "engine/quota_weekdays.h"
 
-#include <QLocale>
 #include <map>
 
 namespace quota {
@@ -14,7 +14,7 @@ ChartFigures emptyChart(const QuotaPeriod& period, const QString& subject) {
     chart.grouping = ChartGrouping::Date;
     chart.subject = subject;
     for (const PeriodDay& day : period.days())
-        chart.categories.append(QLocale().toString(day.date, QStringLiteral("dd/MM ddd")));
+        chart.categories.append(dateWithWeekday(day.date, QStringLiteral("dd/MM")));
     const auto dayCount = static_cast<qsizetype>(period.days().size());
     chart.series = {{ChartFigure::Quota, QList<double>(dayCount, 0.0)},
                     {ChartFigure::SoldAndReserved, QList<double>(dayCount, 0.0)}};

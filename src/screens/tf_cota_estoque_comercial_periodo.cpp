@@ -10,6 +10,7 @@
 #include "screens/tf_grafico_cota_comercial.h"
 #include "ui/error_guard.h"
 #include "ui/prompts.h"
+#include "engine/quota_weekdays.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -213,7 +214,7 @@ void TF_CotaEstoqueComercialPeriodo::buildGrid() {
     const std::vector<quota::PeriodDay>& days = period_.days();
     for (int index = 0; index < static_cast<int>(days.size()); ++index) {
         const quota::PeriodDay& day = days[static_cast<std::size_t>(index)];
-        QString caption = QLocale().toString(day.date, QStringLiteral("ddd dd/MM/yyyy"));
+        QString caption = quota::dateWithWeekday(day.date);
         std::optional<quota::TypingRefusal> refusal =
             quota::quotaColumnRefusal(day.campaignDay() ? quota::DayState::Campaign
                                       : day.locked      ? quota::DayState::Locked

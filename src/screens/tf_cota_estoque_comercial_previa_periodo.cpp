@@ -2,12 +2,12 @@
 
 #include "db/display_format.h"
 #include "screens/quota_formats.h"
+#include "engine/quota_weekdays.h"
 
 #include <QBrush>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLocale>
 #include <QVBoxLayout>
 
 PeriodPlanModel::PeriodPlanModel(const quota::QuotaPeriod& period, const quota::PeriodPlan& plan,
@@ -38,8 +38,7 @@ QVariant PeriodPlanModel::data(const QModelIndex& index, int role) const {
     const auto amount = [](double value) { return db::displayText(value, quota::kQuantityFormat); };
     switch (index.column()) {
     case Date:
-        return QLocale().toString(period_.days().at(static_cast<std::size_t>(cell.day)).date,
-                                  QStringLiteral("dd/MM/yyyy ddd"));
+        return quota::dateWithWeekday(period_.days().at(static_cast<std::size_t>(cell.day)).date);
     case Code:
         return row.productCode;
     case Product:

@@ -183,6 +183,34 @@
         <source>Sábado</source>
         <translation>Saturday</translation>
     </message>
+    <message>
+        <source>Seg</source>
+        <translation>Mon</translation>
+    </message>
+    <message>
+        <source>Ter</source>
+        <translation>Tue</translation>
+    </message>
+    <message>
+        <source>Qua</source>
+        <translation>Wed</translation>
+    </message>
+    <message>
+        <source>Qui</source>
+        <translation>Thu</translation>
+    </message>
+    <message>
+        <source>Sex</source>
+        <translation>Fri</translation>
+    </message>
+    <message>
+        <source>Sáb</source>
+        <translation>Sat</translation>
+    </message>
+    <message>
+        <source>Dom</source>
+        <translation>Sun</translation>
+    </message>
 </context>
 <context>
     <name>ui::DataGrid</name>

@@ -183,6 +183,34 @@
         <source>Sábado</source>
         <translation>Sábado</translation>
     </message>
+    <message>
+        <source>Seg</source>
+        <translation>Lun</translation>
+    </message>
+    <message>
+        <source>Ter</source>
+        <translation>Mar</translation>
+    </message>
+    <message>
+        <source>Qua</source>
+        <translation>Mié</translation>
+    </message>
+    <message>
+        <source>Qui</source>
+        <translation>Jue</translation>
+    </message>
+    <message>
+        <source>Sex</source>
+        <translation>Vie</translation>
+    </message>
+    <message>
+        <source>Sáb</source>
+        <translation>Sáb</translation>
+    </message>
+    <message>
+        <source>Dom</source>
+        <translation>Dom</translation>
+    </message>
 </context>
 <context>
     <name>ui::DataGrid</name>

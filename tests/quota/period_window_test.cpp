@@ -109,7 +109,7 @@ TEST_F(PeriodWindow, TheGridShowsEachDateAndTheTotalsOfTheLinesAndThePeriod) {
         const auto& days = period.period().days();
         ASSERT_EQ(days.size(), 9u);
         const QString first = period.grdPeriodo->header()->bandCaption(column(period, table.quotaField(0)));
-        EXPECT_TRUE(first.startsWith(QLocale().toString(from, QStringLiteral("ddd dd/MM/yyyy"))))
+        EXPECT_TRUE(first.startsWith(quota::dateWithWeekday(from)))
             << first.toStdString();
         EXPECT_TRUE(first.endsWith(QStringLiteral("bloqueado"))) << first.toStdString();
         EXPECT_TRUE(period.grdPeriodo->header()
