@@ -31,8 +31,12 @@ create table vorta.parametro_log (
     codigo_empresa   numeric,         -- the company of the row's quota day
     id_operacao      numeric          -- the operation that wrote it (44_operacoes.sql), see below
 );
--- The history joins the log to quota rows by number: chave_tabela::numeric = the row's id.
-create index parametro_log_chave on vorta.parametro_log (nome_tabela, (chave_tabela::numeric));
+-- The history joins the log to quota rows by number: chave_tabela::numeric = the row's id,
+-- and names the table. The number comes first: the rows a write creates have the newest ids,
+-- so their entries land on the index's last page, which PostgreSQL appends to without a search
+-- down the tree; with the table's name first, a product row's entry would be searched for among
+-- the region and sector rows' names that sort after it, at half the cost of the log's insert.
+create index parametro_log_chave on vorta.parametro_log ((chave_tabela::numeric), nome_tabela);
 
 create sequence quorvel$aud.sq_log_auditoria;
 
