@@ -1,17 +1,19 @@
 // A week of quotas planned over the generated catalogue through the quota period engine: the
 // seven quota days from the generated one copied onto the next week at 110 % (the period read,
 // the plan made and written, seven new days of every product), against seven bare set-based
-// inserts of the same rows with every trigger off (RATIO plan_week ... bare). And the period's
-// first showing: the engine's read of those seven days against one psql read of the same rows
-// (RATIO open_period ... psql), with the process's peak memory.
+// inserts of the same rows with every trigger off (RATIO plan_week ... bare). And the period
+// screen's first showing of those seven days (the window shown offscreen with its rows in the
+// grid) against one psql read of the same rows (RATIO open_period ... psql), with the engine's
+// read alone as a figure and the process's peak memory.
 //
 // The six days after the generated one are made, as the superuser with the triggers off, from
 // its rows before anything is measured; every day made here is removed at the end.
 #include "bench_support.h"
 #include "db/connection.h"
 #include "engine/quota_period.h"
+#include "screens/tf_cota_estoque_comercial_periodo.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDate>
 #include <QProcess>
 #include <algorithm>
@@ -39,7 +41,9 @@ double secondsOf(const std::function<void()>& work) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     const std::string company = std::to_string(static_cast<long long>(bench::setting("COTA_BENCH_EMPRESA")));
     const std::string day = std::to_string(static_cast<long long>(bench::setting("COTA_BENCH_DIA")));
     const Connection admin(bench::connectOrDie(), &PQfinish);
@@ -101,13 +105,24 @@ int main(int argc, char** argv) {
     db::Connection connection;
     connection.adopt(manager.get());
     const double companyCode = bench::setting("COTA_BENCH_EMPRESA");
-    double openSeconds = 0;
+    double engineSeconds = 0;
     {
         quota::QuotaPeriod period(connection);
-        openSeconds = bench::medianSeconds(3, [&] { period.load(companyCode, first, last); });
+        engineSeconds = bench::medianSeconds(3, [&] { period.load(companyCode, first, last); });
         if (period.rows().size() < static_cast<std::size_t>(rows))
             bench::die("the period shows fewer rows than the generated day has");
     }
+    // The screen reads its period as it is shown; its first rows are painted once the events
+    // that showing posted have run.
+    const double openSeconds = bench::medianSeconds(3, [&] {
+        TF_CotaEstoqueComercialPeriodo window(connection, companyCode, QStringLiteral("Empresa"), first,
+                                              last);
+        window.show();
+        QApplication::processEvents();
+        if (!window.grdPeriodo->model() || window.grdPeriodo->model()->rowCount() == 0 ||
+            window.period().rows().size() < static_cast<std::size_t>(rows))
+            bench::die("the period screen shows fewer rows than the generated day has");
+    });
 
     // The copy onto the next week, which has no days yet: each run starts from none.
     std::vector<double> planSeconds;
@@ -140,6 +155,7 @@ int main(int argc, char** argv) {
     bench::printFigure("plan_week", planWeekSeconds, "s");
     bench::printFigure("plan_week_bare", bareSeconds, "s");
     bench::printFigure("open_period", openSeconds, "s");
+    bench::printFigure("open_period_engine", engineSeconds, "s");
     bench::printFigure("open_period_psql", psqlSeconds, "s");
     bench::printFigure("plan_week_peak_memory", bench::peakMegabytes(), "MB");
     bench::printRatio("plan_week", planWeekSeconds / bareSeconds, "bare");

@@ -114,7 +114,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             return line;
     }
     if (arguments.isEmpty())
-        refuse(QStringLiteral("falta o comando: importar, exportar, copiar, planejar ou transportar"));
+        refuse(
+            QStringLiteral("falta o comando: importar, exportar, copiar, planejar, transportar ou desfazer"));
     const QString& command = arguments.constFirst();
     if (command == QLatin1String("importar"))
         line.command = Command::Import;
@@ -126,16 +127,19 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         line.command = Command::Plan;
     else if (command == QLatin1String("transportar"))
         line.command = Command::CarryOver;
+    else if (command == QLatin1String("desfazer"))
+        line.command = Command::Undo;
     else
-        refuse(QStringLiteral(
-                   "comando desconhecido \"%1\": use importar, exportar, copiar, planejar ou transportar")
+        refuse(QStringLiteral("comando desconhecido \"%1\": use importar, exportar, copiar, planejar, "
+                              "transportar ou desfazer")
                    .arg(command));
     const bool copy = line.command == Command::Copy;
     const bool plan = line.command == Command::Plan;
     const bool period = plan || line.command == Command::CarryOver;
+    const bool undo = line.command == Command::Undo;
 
     std::optional<QString> company, date, source, productLine, percent;
-    std::optional<QString> periodEnd, product, part, quantity, total, weeks, weekSource;
+    std::optional<QString> periodEnd, product, part, quantity, total, weeks, weekSource, operation;
     std::optional<QString> conninfo;
     QStringList files;
     bool optionsEnded = false;
@@ -166,10 +170,16 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         };
         if (name == QLatin1String("--conninfo")) {
             once(conninfo);
-        } else if (name == QLatin1String("--empresa")) {
+        } else if (name == QLatin1String("--empresa") && !undo) {
             once(company);
-        } else if (name == QLatin1String("--data")) {
+        } else if (name == QLatin1String("--data") && !undo) {
             once(date);
+        } else if (name == QLatin1String("--operacao") && undo) {
+            once(operation);
+        } else if (name == QLatin1String("--incluir-conflitos") && undo) {
+            if (equals >= 0)
+                refuse(QStringLiteral("--incluir-conflitos não leva valor"));
+            line.includeConflicts = true;
         } else if (name == QLatin1String("--validar") && line.command == Command::Import) {
             if (equals >= 0)
                 refuse(QStringLiteral("--validar não leva valor"));
@@ -194,7 +204,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             once(weeks);
         } else if (name == QLatin1String("--copiar-semana") && plan) {
             once(weekSource);
-        } else if (name == QLatin1String("--visualizar") && (copy || period)) {
+        } else if (name == QLatin1String("--visualizar") && (copy || period || undo)) {
             if (equals >= 0)
                 refuse(QStringLiteral("--visualizar não leva valor"));
             line.previewOnly = true;
@@ -203,6 +213,16 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         }
     }
 
+    line.conninfo = conninfo.value_or(QString());
+    if (undo) {
+        if (!operation)
+            refuse(QStringLiteral("falta --operacao ID, a operação a desfazer"));
+        line.operation = numberOf(QStringLiteral("--operacao"), *operation, 1, 2147483647);
+        if (!files.isEmpty())
+            refuse(QStringLiteral("desfazer não lê nem grava arquivo: %1")
+                       .arg(files.join(QStringLiteral(", "))));
+        return line;
+    }
     if (!company)
         refuse(QStringLiteral("falta --empresa N"));
     if (period)
@@ -212,7 +232,6 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         refuse(QStringLiteral("falta --data AAAA-MM-DD"));
     line.company = companyOf(*company);
     line.date = dateOf(*date);
-    line.conninfo = conninfo.value_or(QString());
     if (copy) {
         if (!source)
             refuse(QStringLiteral("falta --de AAAA-MM-DD, a data do dia copiado"));
@@ -254,6 +273,7 @@ QString helpText() {
         "                       | --copiar-semana AAAA-MM-DD [--percentual P]) [--visualizar]\n"
         "  cota-quota transportar [--conninfo TEXTO] --empresa N --de AAAA-MM-DD --ate AAAA-MM-DD\n"
         "                         [--visualizar]\n"
+        "  cota-quota desfazer [--conninfo TEXTO] --operacao ID [--incluir-conflitos] [--visualizar]\n"
         "  cota-quota --help\n"
         "\n"
         "Importa ou exporta a cota de estoque comercial do dia comum (sem campanha) de uma empresa\n"
@@ -297,6 +317,14 @@ QString helpText() {
         "          vendido tirado dele; o dia aberto que passa a sobra adiante fica com o vendido. Prévia,\n"
         "          gravação e --visualizar como em planejar; no histórico, cada quantidade transportada\n"
         "          aparece como transporte.\n"
+        "desfazer  Volta cada cota alterada pela operação --operacao ID (gravação, importação, cópia,\n"
+        "          rateio...; o histórico da data lista as operações) ao valor que tinha antes dela,\n"
+        "          numa só transação, como uma gravação. Uma cota alterada de novo depois dela é um\n"
+        "          conflito e fica como está, a não ser com --incluir-conflitos. Na saída padrão, uma\n"
+        "          linha por cota, \"data<TAB>código<TAB>região ou setor<TAB>cota atual<TAB>cota\n"
+        "          anterior<TAB>situação\" (\"volta\", \"conflito\", \"conflito, volta\" ou \"já está\"),\n"
+        "          e uma linha de resumo.\n"
+        "          --visualizar   mostra o que voltaria sem gravar nada.\n"
         "\n"
         "Opções:\n"
         "  --conninfo TEXTO  Conexão libpq (texto de conexão ou service=NOME); sem ela valem as\n"
@@ -305,6 +333,7 @@ QString helpText() {
         "  --empresa N       Código da empresa.\n"
         "  --data AAAA-MM-DD Data do dia de cota.\n"
         "  --de, --ate       Primeira e última data do período (planejar, transportar).\n"
+        "  --operacao ID     Número da operação (desfazer).\n"
         "  --help, -h        Mostra este texto.\n"
         "\n"
         "Uma barra de progresso aparece na saída de erro quando ela é um terminal; cada erro é uma\n"
@@ -318,7 +347,7 @@ QString helpText() {
         "  3  a planilha tem quantidades recusadas: nada foi gravado\n"
         "  4  recusado pelo banco de dados, pelos direitos do usuário ou pela situação do dia (dia\n"
         "     inexistente, bloqueado ou de campanha; usuário sem direito de alteração ou sem acesso à\n"
-        "     empresa): nada foi gravado\n"
+        "     empresa; operação inexistente ou que não pode ser desfeita): nada foi gravado\n"
         "  5  faltou memória: nada foi gravado\n");
 }
 

@@ -14,10 +14,11 @@
 //                        | --total N --produto P [--parte K] [--semanas N]
 //                        | --copiar-semana AAAA-MM-DD [--percentual P]) [--visualizar]
 //   cota-quota transportar [--conninfo TEXT] --empresa N --de AAAA-MM-DD --ate AAAA-MM-DD [--visualizar]
+//   cota-quota desfazer [--conninfo TEXT] --operacao ID [--incluir-conflitos] [--visualizar]
 //   cota-quota --help
 namespace cli {
 
-enum class Command { Help, Import, Export, Copy, Plan, CarryOver };
+enum class Command { Help, Import, Export, Copy, Plan, CarryOver, Undo };
 
 // What a period plan does with the dates of the period.
 enum class PeriodPlanKind { SameQuota, Spread, WeekCopy };
@@ -33,10 +34,11 @@ struct CommandLine {
     bool validateOnly = false;
     QString file;
     // Copy only: the day copied, the product line (0: every line), the percentage of the
-    // quantities, and whether only the preview is printed.
+    // quantities.
     QDate sourceDate;
     int line = 0;
     int percent = 100;
+    // Copy and undo: only the preview is printed.
     bool previewOnly = false;
     // Period plans and carry-over: the period's dates (--de, --ate).
     QDate periodEnd;
@@ -50,6 +52,10 @@ struct CommandLine {
     int weeks = 4;
     // WeekCopy: the first date of the week copied onto the next.
     QDate weekSource;
+    // Undo only: the operation undone, and whether the quotas changed since it are written
+    // back too.
+    double operation = 0;
+    bool includeConflicts = false;
 };
 
 // Reads the arguments after the program's name. --help (or -h) anywhere asks for the help;

@@ -35,13 +35,15 @@ DatabaseSession::DatabaseSession(const QString& conninfo, int company)
         db::settleSession(connection_);
         connection_.execute("SET ROLE vorta_user", {});
         connection_.execute("CALL vorta.set_nls_parameters()", {});
-        connection_.execute("CALL pkg_vorta.set_empresa($1)", {db::ParamValue::ofInteger(company)});
+        if (company != 0)
+            connection_.execute("CALL pkg_vorta.set_empresa($1)", {db::ParamValue::ofInteger(company)});
     } catch (const db::DatabaseError& error) {
         throw Failure(kRefused,
                       "a sessão não pôde ser preparada: " + trimmedMessage(error.what()).toStdString());
     }
     // The screens offer only the companies a login may work with.
-    if (scalar(connection_, QStringLiteral("select vorta.permissao_empresa(:EMPRESA)"), company).toInt() != 1)
+    if (company != 0 &&
+        scalar(connection_, QStringLiteral("select vorta.permissao_empresa(:EMPRESA)"), company).toInt() != 1)
         throw Failure(kRefused, QStringLiteral("o usuário %1 não tem acesso à empresa %2")
                                     .arg(login())
                                     .arg(company)

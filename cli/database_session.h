@@ -11,7 +11,8 @@ namespace cli {
 // The program's one database session, made as the host makes its own: connected from a
 // connection string or service name (or, when it is empty, from the standard libpq sources:
 // PG* variables, PGSERVICE, ~/.pgpass), the application role enabled, the session's date
-// style set and the company made current. The quota engine runs on it through connection().
+// style set and the company made current (none for company 0). The quota engine runs on it
+// through connection().
 // Any refusal throws Failure with kRefused; its text is the first line of libpq's or the
 // server's (the primary message, without DETAIL or CONTEXT lines), which never repeats a
 // password.

@@ -1,6 +1,6 @@
-// cota-quota: a quota day's workbook import and export, the copy of a day, and the plans and
-// carry-over of a period, for scripts (a nightly load of the day's quotas, say), on the same
-// engine as the detail screen and with its rules.
+// cota-quota: a quota day's workbook import and export, the copy of a day, the plans and
+// carry-over of a period, and the undo of an operation, for scripts (a nightly load of the day's
+// quotas, say), on the same engine as the detail screen and with its rules.
 #include "command_line.h"
 #include "copy_command.h"
 #include "db/database_error.h"
@@ -8,6 +8,7 @@
 #include "export_command.h"
 #include "import_command.h"
 #include "period_command.h"
+#include "undo_command.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
             return cli::runPlan(line);
         case cli::Command::CarryOver:
             return cli::runCarryOver(line);
+        case cli::Command::Undo:
+            return cli::runUndo(line);
         }
     } catch (const cli::Failure& failure) {
         printError(failure.status() == cli::kBadCommandLine

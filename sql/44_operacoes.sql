@@ -40,13 +40,13 @@ create policy leitura on vorta.operacao for select
 -- What an operation changed, per quota row (tipo_linha 'P' a product row, 'R' a region row,
 -- 'S' a sector row; chave its id): the quota (and for a product row the weight) before its
 -- first write in the operation and after its last, and whether the row existed before and
--- after. Absent values are 0. Only rows whose quota or weight changed are kept: an insert or a
--- delete of a row at 0, or an update of sold units alone, changes no quota. primeira and
--- ultima order the writes of the operation (one step per statement), so that a quota whose
--- row was deleted and created again within the operation reads as one change, from the first
--- row's before to the last row's after. A region or sector row deleted with its product row
--- (the cascade) finds the product row already gone: its day and product are filled in by the
--- product rows' trigger right after.
+-- after. Absent values are 0. Only rows whose quota or weight changed are kept (an insert of a
+-- row at 0, or an update of sold units alone, changes no quota), and every product row
+-- deleted. primeira and ultima order the writes of the operation (one step per statement), so
+-- that a quota whose row was deleted and created again within the operation reads as one
+-- change, from the first row's before to the last row's after. A region or sector row deleted
+-- with its product row (the cascade) finds the product row gone: its day and product come
+-- from the product row's record, whichever of the two triggers runs first.
 create sequence vorta.sq_operacao_passo as bigint;
 
 create table vorta.operacao_cota (

@@ -282,11 +282,10 @@ begin
                    e.id_disponibilidade_venda, e.sequencial_produto, true, coalesce(e.quantidade, 0),
                    coalesce(e.peso, 0), false, 0, 0, v_passo, v_passo
               from excluidas e
-             where coalesce(e.quantidade, 0) <> 0 or coalesce(e.peso, 0) <> 0
             on conflict (id_operacao, tipo_linha, chave) do update
                set existe = false, quantidade_depois = 0, peso_depois = 0, ultima = excluded.ultima),
-        -- The region and sector rows that went with them (their trigger ran first and found
-        -- the product rows gone).
+        -- The region and sector rows that went with them, when their trigger ran first and found
+        -- the product rows gone.
         partes as (
             update vorta.operacao_cota oc
                set id_disponibilidade_venda = e.id_disponibilidade_venda, sequencial_produto = e.sequencial_produto
@@ -428,10 +427,16 @@ begin
             (id_operacao, tipo_linha, chave, id_disponibilidade_produto, id_disponibilidade_venda, sequencial_produto,
              parte, existia, quantidade_antes, peso_antes, existe, quantidade_depois, peso_depois, primeira, ultima)
         select v_operacao, v_tipo, (to_jsonb(a) ->> tg_argv[0])::numeric, a.id_disponibilidade_produto,
-               p.id_disponibilidade_venda, p.sequencial_produto, (to_jsonb(a) ->> v_parte)::numeric, true,
+               coalesce(p.id_disponibilidade_venda, pe.id_disponibilidade_venda),
+               coalesce(p.sequencial_produto, pe.sequencial_produto), (to_jsonb(a) ->> v_parte)::numeric, true,
                coalesce(a.quantidade_inicial, 0), 0, false, 0, 0, v_passo, v_passo
           from antigas a
           left join lateral vorta.dia_produto(a.id_disponibilidade_produto) p on true
+          -- A row deleted with its product row, after that row's trigger recorded it.
+          left join vorta.operacao_cota pe
+                 on pe.id_operacao = v_operacao
+                and pe.tipo_linha = 'P'
+                and pe.chave = a.id_disponibilidade_produto
          where coalesce(a.quantidade_inicial, 0) <> 0
         on conflict (id_operacao, tipo_linha, chave) do update
            set existe = false, quantidade_depois = 0, ultima = excluded.ultima;

@@ -51,7 +51,7 @@ QStringList breakdownPart(const QString& mode, const QString& caption, const QSt
         "SELECT L.DESCRICAO LINHA_DESCRICAO, PR.DESCRICAO PRODUTO, U.NOME DESCRICAO, PG.DATA_ALTERACAO,",
         "       " + fieldName(QStringLiteral("PG.NOME_CAMPO")) +
             " NOME_CAMPO, PG.USUARIO, PG.VALOR_ANTERIOR, PG.VALOR_ATUAL, '" + caption +
-            "' CAPTION_FIELD, PG.ID_PARAMETRO_LOG ORDEM_ALTERACAO",
+            "' CAPTION_FIELD, PG.ID_PARAMETRO_LOG ORDEM_ALTERACAO, COALESCE(PG.ID_OPERACAO, 0) ID_OPERACAO",
         "  FROM VORTA_VEN." + table + ' ' + alias,
         productsOfDay(row + "ID_DISPONIBILIDADE_PRODUTO"),
         "  JOIN " + unitTable + " U ON " + row + unitKey + " = U." + unitKey,
@@ -91,7 +91,7 @@ QStringList productHistory() {
         product,
         "       PG.DATA_ALTERACAO, PG.ID_PARAMETRO_LOG ORDEM_ALTERACAO,",
         "       " + fieldName(QStringLiteral("PG.NOME_CAMPO")) + " NOME_CAMPO, PG.USUARIO,",
-        "       PG.VALOR_ANTERIOR, PG.VALOR_ATUAL",
+        "       PG.VALOR_ANTERIOR, PG.VALOR_ATUAL, COALESCE(PG.ID_OPERACAO, 0) ID_OPERACAO",
         "  FROM VORTA.PARAMETRO_LOG PG",
         productsOfDay(QStringLiteral("PG.CHAVE_TABELA::NUMERIC")),
         // The quantities' history: a weight follows its quantity and would read as one.
@@ -101,7 +101,8 @@ QStringList productHistory() {
         "       LA.DATA DATA_ALTERACAO, LA.ID_LOG_AUDITORIA ORDEM_ALTERACAO, 'Quantidade' NOME_CAMPO, "
         "LA.USUARIO,",
         "       " + auditPreviousQuantity(QStringLiteral("LA.VALORES1")) + " VALOR_ANTERIOR,",
-        "       " + auditCurrentQuantity(QStringLiteral("LA.VALORES1")) + " VALOR_ATUAL",
+        "       " + auditCurrentQuantity(QStringLiteral("LA.VALORES1")) + " VALOR_ATUAL,",
+        "       COALESCE(LA.ID_OPERACAO, 0) ID_OPERACAO",
         "  FROM QUORVEL$AUD.LOG_AUDITORIA LA",
         productsOfDay(QStringLiteral("LA.CHAVE")),
         " WHERE LA.DONO = 'VORTA_VEN' AND LA.TABELA = 'DISPONIBILIDADE_PRODUTO'",

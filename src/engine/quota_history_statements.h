@@ -23,12 +23,14 @@ QString auditCurrentQuantity(const QString& text);
 
 // Every logged change of the product quota rows of one quota day (ID_DISPONIBILIDADE_VENDA):
 // the parameter log's changed columns and the audit log's quantity changes, each with the
-// product (DESCRICAO) and its line (LINHA_DESCRICAO), by line, product and time of change.
+// product (DESCRICAO), its line (LINHA_DESCRICAO) and the operation that made it (ID_OPERACAO,
+// 0 for rows older than operations), by line, product and time of change.
 QStringList productHistory();
 
 // Every logged change of the region rows (TIPO_COTA 'R') or sector rows (TIPO_COTA 'S') of
 // one quota day (ID_DISPONIBILIDADE_VENDA), by line, product, region or sector (DESCRICAO)
-// and time of change; CAPTION_FIELD names what DESCRICAO holds, 'Região' or 'Setor'.
+// and time of change; CAPTION_FIELD names what DESCRICAO holds, 'Região' or 'Setor';
+// ID_OPERACAO as above.
 QStringList regionSectorHistory();
 
 } // namespace quota

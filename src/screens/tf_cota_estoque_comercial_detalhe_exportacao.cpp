@@ -15,6 +15,12 @@ void TF_CotaEstoqueComercialDetalhe::btnHistoricoClick() {
     TF_HistoricoAlteracaoCotaComercial history(connection_, MainTable->fieldByName("Código").asFloat(),
                                                modoSegmentacao().left(1));
     history.exec();
+    // An operation undone there changed the day's quotas: they are read again, what was typed
+    // here saved first (over the undo's values it meets the conflict list as any save does).
+    if (history.desfezOperacao()) {
+        typed_.saveIfTyped();
+        CarregaDados(false);
+    }
 }
 
 void TF_CotaEstoqueComercialDetalhe::btnGraficoClick() {

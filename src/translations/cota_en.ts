@@ -832,6 +832,54 @@
 <context>
     <name>TF_HistoricoAlteracaoCotaComercial</name>
     <message>
+        <source>Gravação</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Importação</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Cópia</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Rateio</source>
+        <translation>Split</translation>
+    </message>
+    <message>
+        <source>Plano do período</source>
+        <translation>Period plan</translation>
+    </message>
+    <message>
+        <source>Transporte</source>
+        <translation>Carry-over</translation>
+    </message>
+    <message>
+        <source>Desfazer (operação %1)</source>
+        <translation>Undo (operation %1)</translation>
+    </message>
+    <message>
+        <source>Exclusão da data</source>
+        <translation>Date deleted</translation>
+    </message>
+    <message>
+        <source>Operação</source>
+        <translation>Operation</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Cotas Alteradas</source>
+        <translation>Quotas Changed</translation>
+    </message>
+    <message>
+        <source>&amp;Desfazer</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
         <source>Histórico Alteração Cota Estoque Comercial</source>
         <translation>Commercial Stock Quota Change History</translation>
     </message>
@@ -1782,6 +1830,80 @@
     <message>
         <source>Total da linha</source>
         <translation>Line total</translation>
+    </message>
+</context>
+<context>
+    <name>UndoPreviewModel</name>
+    <message>
+        <source>Conflito: volta</source>
+        <translation>Conflict: goes back</translation>
+    </message>
+    <message>
+        <source>Conflito: fica como está</source>
+        <translation>Conflict: stays as it is</translation>
+    </message>
+    <message>
+        <source>Volta</source>
+        <translation>Goes back</translation>
+    </message>
+    <message>
+        <source>Já está</source>
+        <translation>Already back</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Região / Setor</source>
+        <translation>Region / Sector</translation>
+    </message>
+    <message>
+        <source>Cota Atual</source>
+        <translation>Current Quota</translation>
+    </message>
+    <message>
+        <source>Cota Anterior</source>
+        <translation>Previous Quota</translation>
+    </message>
+    <message>
+        <source>Gravada pela Operação</source>
+        <translation>Written by the Operation</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>Status</translation>
+    </message>
+</context>
+<context>
+    <name>TF_DesfazerOperacaoCota</name>
+    <message>
+        <source>Desfazer a operação %1</source>
+        <translation>Undo operation %1</translation>
+    </message>
+    <message>
+        <source>%1 cota(s) volta(m) ao valor anterior à operação, de %2 que ela alterou; %3 foi(ram) alterada(s) de novo depois dela (conflitos, em vermelho). Desfazer grava todas de uma só vez; Cancelar não grava nada.</source>
+        <translation>%1 quota(s) go back to their value before the operation, of %2 it changed; %3 were changed again after it (conflicts, in red). Undo writes them all at once; Cancel writes nothing.</translation>
+    </message>
+    <message>
+        <source>&amp;Incluir conflitos</source>
+        <translation>&amp;Include conflicts</translation>
+    </message>
+    <message>
+        <source>&amp;Desfazer</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>Ca&amp;ncelar</source>
+        <translation>Ca&amp;ncel</translation>
     </message>
 </context>
 </TS>

@@ -832,6 +832,54 @@
 <context>
     <name>TF_HistoricoAlteracaoCotaComercial</name>
     <message>
+        <source>Gravação</source>
+        <translation>Grabación</translation>
+    </message>
+    <message>
+        <source>Importação</source>
+        <translation>Importación</translation>
+    </message>
+    <message>
+        <source>Cópia</source>
+        <translation>Copia</translation>
+    </message>
+    <message>
+        <source>Rateio</source>
+        <translation>Reparto</translation>
+    </message>
+    <message>
+        <source>Plano do período</source>
+        <translation>Plan del período</translation>
+    </message>
+    <message>
+        <source>Transporte</source>
+        <translation>Traslado</translation>
+    </message>
+    <message>
+        <source>Desfazer (operação %1)</source>
+        <translation>Deshacer (operación %1)</translation>
+    </message>
+    <message>
+        <source>Exclusão da data</source>
+        <translation>Eliminación de la fecha</translation>
+    </message>
+    <message>
+        <source>Operação</source>
+        <translation>Operación</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Cotas Alteradas</source>
+        <translation>Cuotas Modificadas</translation>
+    </message>
+    <message>
+        <source>&amp;Desfazer</source>
+        <translation>&amp;Deshacer</translation>
+    </message>
+    <message>
         <source>Histórico Alteração Cota Estoque Comercial</source>
         <translation>Historial de Cambios de Cuota de Stock Comercial</translation>
     </message>
@@ -1782,6 +1830,80 @@
     <message>
         <source>Total da linha</source>
         <translation>Total de la línea</translation>
+    </message>
+</context>
+<context>
+    <name>UndoPreviewModel</name>
+    <message>
+        <source>Conflito: volta</source>
+        <translation>Conflicto: vuelve</translation>
+    </message>
+    <message>
+        <source>Conflito: fica como está</source>
+        <translation>Conflicto: queda como está</translation>
+    </message>
+    <message>
+        <source>Volta</source>
+        <translation>Vuelve</translation>
+    </message>
+    <message>
+        <source>Já está</source>
+        <translation>Ya está</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Producto</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Região / Setor</source>
+        <translation>Región / Sector</translation>
+    </message>
+    <message>
+        <source>Cota Atual</source>
+        <translation>Cuota Actual</translation>
+    </message>
+    <message>
+        <source>Cota Anterior</source>
+        <translation>Cuota Anterior</translation>
+    </message>
+    <message>
+        <source>Gravada pela Operação</source>
+        <translation>Grabada por la Operación</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>Situación</translation>
+    </message>
+</context>
+<context>
+    <name>TF_DesfazerOperacaoCota</name>
+    <message>
+        <source>Desfazer a operação %1</source>
+        <translation>Deshacer la operación %1</translation>
+    </message>
+    <message>
+        <source>%1 cota(s) volta(m) ao valor anterior à operação, de %2 que ela alterou; %3 foi(ram) alterada(s) de novo depois dela (conflitos, em vermelho). Desfazer grava todas de uma só vez; Cancelar não grava nada.</source>
+        <translation>%1 cuota(s) vuelve(n) al valor anterior a la operación, de %2 que ella modificó; %3 fue(ron) modificada(s) de nuevo después de ella (conflictos, en rojo). Deshacer graba todas de una sola vez; Cancelar no graba nada.</translation>
+    </message>
+    <message>
+        <source>&amp;Incluir conflitos</source>
+        <translation>&amp;Incluir conflictos</translation>
+    </message>
+    <message>
+        <source>&amp;Desfazer</source>
+        <translation>&amp;Deshacer</translation>
+    </message>
+    <message>
+        <source>Ca&amp;ncelar</source>
+        <translation>Ca&amp;ncelar</translation>
     </message>
 </context>
 </TS>

@@ -21,6 +21,7 @@ TEST(CommandLine, HelpDocumentsTheCommandsAndTheExitStatuses) {
               "cota-quota copiar [--conninfo TEXTO] --empresa N --de AAAA-MM-DD --data AAAA-MM-DD",
               "cota-quota planejar [--conninfo TEXTO] --empresa N --de AAAA-MM-DD --ate AAAA-MM-DD",
               "cota-quota transportar [--conninfo TEXTO] --empresa N --de AAAA-MM-DD --ate AAAA-MM-DD",
+              "cota-quota desfazer [--conninfo TEXTO] --operacao ID [--incluir-conflitos] [--visualizar]",
               "linha<TAB>célula<TAB>motivo", "\n  3  ", "\n  4  ", "\n  5  "})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         EXPECT_EQ(run.err, "");
@@ -105,6 +106,15 @@ TEST(CommandLine, AnUnusableCommandLineExitsWithOne) {
                                                         QStringLiteral("--copiar-semana=2024-04-24"),
                                                         QStringLiteral("--produto=7")},
          "--copiar-semana copia a semana inteira"},
+        {{QStringLiteral("desfazer")}, "falta --operacao ID"},
+        {{QStringLiteral("desfazer"), QStringLiteral("--operacao=sete")},
+         "--operacao espera um número inteiro"},
+        {{QStringLiteral("desfazer"), QStringLiteral("--operacao=7"), QStringLiteral("--empresa=1")},
+         "opção desconhecida para desfazer: --empresa"},
+        {{QStringLiteral("desfazer"), QStringLiteral("--operacao=7"), QStringLiteral("--visualizar=sim")},
+         "--visualizar não leva valor"},
+        {{QStringLiteral("desfazer"), QStringLiteral("--operacao=7"), QStringLiteral("a.xlsx")},
+         "desfazer não lê nem grava arquivo"},
     };
     for (const auto& [arguments, message] : cases) {
         const QuotaRun run = runCotaQuota(arguments);

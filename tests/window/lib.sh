@@ -31,6 +31,7 @@ detail_grava_x=103 detail_toolbar_y=19
 detail_exportar_x=328
 detail_filtrar_linha_x=27 detail_filtrar_linha_y=122
 detail_breakdown_x=1117 detail_breakdown_row1_y=156 # "Qtde." under "Cota Estoque", region/sector grid
+history_operation_x=436 history_operation1_y=61     # the change history's first operation (874x426)
 
 say() { printf '  %s\n' "$*" >&2; }
 

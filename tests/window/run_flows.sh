@@ -19,7 +19,7 @@ source "$here/lib.sh"
 all_flows=(save-open-editor close-question new-day minimise import-products import-regions-no
   line-filter-locked another-user copy-day live-warning split-regions drill-down chart
   region-import-save sector-import-no-weight split-save two-logins-region keypad-entry paste-block calendar-sort live-save
-  period-spread period-copy-week period-carry-over)
+  period-spread period-copy-week period-carry-over import-undone)
 
 usage() {
   echo "usage: tests/window/run_flows.sh [--list] [FLOW...]" >&2
@@ -1523,6 +1523,71 @@ flow_calendar_sort() {
                        limit 1")
   check "the day the first sorted row opened (days from today)" "$expected" "$first"
   quit_host
+}
+
+# A product import undone from the change history: Alt+H, the latest operation (the list's first
+# row) clicked, Alt+D shows the preview (nothing written while it is open), Alt+D in it undoes the import; the
+# quotas are back to what they were, and the undo is an operation naming the import.
+flow_import_undone() {
+  begin 1 || return
+  local day product other wanted book box title preview history original_product original_other import
+  day=$(day_of 1 0)
+  product=$(product_at 1)
+  other=$(product_at 2)
+  original_product=$(quota "$day" "$product")
+  original_other=$(quota "$day" "$other")
+  wanted=$(($(sed 's/none/0/; s/\..*//' <<<"$original_product") + 17))
+  book=$work/undone.xls
+  /usr/bin/python3 "$here/workbook.py" products "$book" "$product=$wanted" "$other=23"
+
+  open_row 1 || return
+  import_file "$book" || { quit_host; return; }
+  if box=$(ask_box 5); then
+    answer "$box" alt+s || return
+  fi
+  preview=$(wait_window "Importação da planilha" 10) || { fail "no preview of the import"; quit_host; return; }
+  keys "$preview" alt+c
+  wait_gone "$preview" 10 || { fail "the import's preview did not close on Confirmar"; quit_host; return; }
+  settle "$db"
+  for title in $(dismiss_boxes); do note "the import showed a '$title' box"; done
+  check "quota of product $product after the import" "$wanted" "$(quota "$day" "$product")"
+  import=$(q "$db" "select max(id_operacao) from vorta.operacao where tipo = 'importacao'")
+  [[ -n "$import" ]] || { fail "the import left no operation"; quit_host; return; }
+
+  keys "$det" alt+h
+  history=$(wait_window '^Histórico Alteração Cota Estoque Comercial$' 10) ||
+    { fail "Alt+H showed no change history"; quit_host; return; }
+  settle "$db"
+  click "$history" "$history_operation_x" "$history_operation1_y"
+  settle "$db"
+  keys "$history" alt+d
+  preview=$(wait_window "^Desfazer a operação $import\$" 10) ||
+    { fail "Alt+D in the history showed no preview of undoing operation $import"; shot "$flow-history" "$history"; quit_host; return; }
+  settle "$db"
+  shot "$flow-preview" "$preview"
+  check "quota of product $product while the undo's preview is open" "$wanted" "$(quota "$day" "$product")"
+  keys "$preview" alt+d
+  wait_gone "$preview" 10 || { fail "the undo's preview did not close on Alt+D"; quit_host; return; }
+  settle "$db"
+  for title in $(dismiss_boxes); do note "the undo showed a '$title' box"; done
+  shot "$flow-history-after" "$history"
+  keys "$history" Escape
+  wait_gone "$history" 10 || fail "the change history did not close on Esc"
+  settle "$db"
+  check "quota of product $product after the undo" "$original_product" "$(quota "$day" "$product" | sed 's/^0$/none/')"
+  check "quota of product $other after the undo" "$original_other" "$(quota "$day" "$other" | sed 's/^0$/none/')"
+  check "the latest operation" "desfazer $import demo_gerente" \
+    "$(q "$db" "select tipo || ' ' || id_operacao_desfeita || ' ' || usuario from vorta.operacao
+                 where id_operacao = (select max(id_operacao) from vorta.operacao)")"
+
+  keys "$det" Escape
+  if box=$(ask_box 3); then
+    note "leaving after the undo asked '$(xdotool getwindowname "$box")'; answered Não"
+    answer "$box" alt+n
+  fi
+  wait_gone "$det" 10 || fail "the detail window stayed open"
+  quit_host
+  check "quota of product $product once the program ended" "$original_product" "$(quota "$day" "$product" | sed 's/^0$/none/')"
 }
 
 # ---------------------------------------------------------------------------------------------
