@@ -50,8 +50,9 @@ create policy leitura on vorta.operacao for select
 create sequence vorta.sq_operacao_passo as bigint;
 
 create table vorta.operacao_cota (
-    id_operacao                numeric not null
-        constraint fk_operacao_cota_operacao references vorta.operacao on delete cascade,
+    -- No foreign key, as in the history logs (45_historico.sql): written by the same triggers
+    -- with the transaction's own operation, never deleted.
+    id_operacao                numeric not null,
     tipo_linha                 char(1) not null constraint ck_operacao_cota_tipo check (tipo_linha in ('P', 'R', 'S')),
     chave                      numeric not null,
     id_disponibilidade_produto numeric not null,

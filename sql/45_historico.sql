@@ -29,11 +29,14 @@ create table vorta.parametro_log (
     valor_anterior   text,            -- null when the row was inserted
     valor_atual      text,
     codigo_empresa   numeric,         -- the company of the row's quota day
-    id_operacao      numeric          -- the operation that wrote it (44_operacoes.sql)
-        constraint fk_parametro_log_operacao references vorta.operacao
+    id_operacao      numeric          -- the operation that wrote it (44_operacoes.sql), see below
 );
--- The history joins the log to quota rows by number: chave_tabela::numeric = the row's id.
-create index parametro_log_chave on vorta.parametro_log (nome_tabela, (chave_tabela::numeric));
+-- The history joins the log to quota rows by number: chave_tabela::numeric = the row's id,
+-- and names the table. The number comes first: the rows a write creates have the newest ids,
+-- so their entries land on the index's last page, which PostgreSQL appends to without a search
+-- down the tree; with the table's name first, a product row's entry would be searched for among
+-- the region and sector rows' names that sort after it, at half the cost of the log's insert.
+create index parametro_log_chave on vorta.parametro_log ((chave_tabela::numeric), nome_tabela);
 
 create sequence quorvel$aud.sq_log_auditoria;
 
@@ -48,9 +51,12 @@ create table quorvel$aud.log_auditoria (
         constraint ck_log_auditoria_operacao check (operacao in ('I', 'A', 'E')), -- insert, change, delete
     valores1         text not null,
     codigo_empresa   numeric,         -- the company of the row's quota day
-    id_operacao      numeric          -- the operation that wrote it (44_operacoes.sql)
-        constraint fk_log_auditoria_operacao references vorta.operacao
+    id_operacao      numeric          -- the operation that wrote it (44_operacoes.sql), see below
 );
+-- id_operacao is no foreign key, in either log: only the history triggers write these rows, as
+-- their owner, with the id vorta.operacao_corrente has just found or created in the same
+-- transaction, and operations are never deleted. A foreign key would look the operation up
+-- once per log row, which cost as much as the log rows themselves on a day's insert.
 create index log_auditoria_chave on quorvel$aud.log_auditoria (dono, tabela, chave);
 create index parametro_log_operacao on vorta.parametro_log (id_operacao);
 create index log_auditoria_operacao on quorvel$aud.log_auditoria (id_operacao);
