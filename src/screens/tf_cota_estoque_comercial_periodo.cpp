@@ -2,6 +2,7 @@
 
 #include "engine/quota_period_chart.h"
 #include "engine/quota_typing.h"
+#include "engine/quota_weekdays.h"
 #include "framework/user_rights.h"
 #include "screens/quota_formats.h"
 #include "screens/tf_cota_estoque_comercial_periodo_copia_semana.h"
@@ -10,7 +11,6 @@
 #include "screens/tf_grafico_cota_comercial.h"
 #include "ui/error_guard.h"
 #include "ui/prompts.h"
-#include "engine/quota_weekdays.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "screens/tf_cota_estoque_comercial_previa_periodo.h"
 
 #include "db/display_format.h"
-#include "screens/quota_formats.h"
 #include "engine/quota_weekdays.h"
+#include "screens/quota_formats.h"
 
 #include <QBrush>
 #include <QEvent>

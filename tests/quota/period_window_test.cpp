@@ -2,6 +2,7 @@
 // lines' totals and the period's, dates that take no quotas refuse them, and what a preview
 // showed is written only when it is confirmed.
 #include "detail_session.h"
+#include "engine/quota_weekdays.h"
 #include "gui_support.h"
 #include "screens/quota_period_table.h"
 #include "screens/tf_cota_estoque_comercial.h"
@@ -109,8 +110,7 @@ TEST_F(PeriodWindow, TheGridShowsEachDateAndTheTotalsOfTheLinesAndThePeriod) {
         const auto& days = period.period().days();
         ASSERT_EQ(days.size(), 9u);
         const QString first = period.grdPeriodo->header()->bandCaption(column(period, table.quotaField(0)));
-        EXPECT_TRUE(first.startsWith(quota::dateWithWeekday(from)))
-            << first.toStdString();
+        EXPECT_TRUE(first.startsWith(quota::dateWithWeekday(from))) << first.toStdString();
         EXPECT_TRUE(first.endsWith(QStringLiteral("bloqueado"))) << first.toStdString();
         EXPECT_TRUE(period.grdPeriodo->header()
                         ->bandCaption(column(period, table.quotaField(8)))
