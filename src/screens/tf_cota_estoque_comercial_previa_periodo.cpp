@@ -2,13 +2,11 @@
 
 #include "db/display_format.h"
 #include "engine/quota_weekdays.h"
+#include "screens/preview_layout.h"
 #include "screens/quota_formats.h"
 
 #include <QBrush>
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QVBoxLayout>
 
 PeriodPlanModel::PeriodPlanModel(const quota::QuotaPeriod& period, const quota::PeriodPlan& plan,
                                  QObject* parent)
@@ -93,29 +91,12 @@ TF_CotaEstoqueComercialPreviaPeriodo::TF_CotaEstoqueComercialPreviaPeriodo(const
     setObjectName(QStringLiteral("F_CotaEstoqueComercialPreviaPeriodo"));
     resize(1000, 560);
     lblResumo->setObjectName(QStringLiteral("lblResumo"));
-    lblResumo->setWordWrap(true);
     grdPlano->setObjectName(QStringLiteral("grdPlano"));
-    grdPlano->setModel(&model_);
-    grdPlano->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdPlano->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdPlano->verticalHeader()->hide();
-    grdPlano->horizontalHeader()->setSectionResizeMode(PeriodPlanModel::Product, QHeaderView::Stretch);
-    grdPlano->setColumnHidden(PeriodPlanModel::Part, !period.byPart());
     btnGravar->setObjectName(QStringLiteral("btnGravar"));
     btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    layOutPreview(*this, *lblResumo, *grdPlano, model_, PeriodPlanModel::Product, *btnGravar, *btnCancelar);
+    grdPlano->setColumnHidden(PeriodPlanModel::Part, !period.byPart());
     btnGravar->setEnabled(plan.changesAnything());
-    btnCancelar->setDefault(true);
-    connect(btnGravar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnGravar);
-    buttons->addWidget(btnCancelar);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblResumo);
-    layout->addWidget(grdPlano, 1);
-    layout->addLayout(buttons);
     retranslateUi();
     grdPlano->resizeColumnsToContents();
 }

@@ -1,11 +1,10 @@
 #include "screens/tf_cota_estoque_comercial_previa_plano.h"
 
+#include "screens/preview_layout.h"
+
 #include <QBrush>
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLocale>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
@@ -98,34 +97,17 @@ TF_CotaEstoqueComercialPreviaPlano::TF_CotaEstoqueComercialPreviaPlano(const quo
     setObjectName(QStringLiteral("F_CotaEstoqueComercialPreviaPlano"));
     resize(1000, 560);
     lblResumo->setObjectName(QStringLiteral("lblResumo"));
-    lblResumo->setWordWrap(true);
     grdPlano->setObjectName(QStringLiteral("grdPlano"));
-    grdPlano->setModel(&model_);
-    grdPlano->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdPlano->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdPlano->verticalHeader()->hide();
-    grdPlano->horizontalHeader()->setSectionResizeMode(QuotaPlanModel::Product, QHeaderView::Stretch);
+    btnGravar->setObjectName(QStringLiteral("btnGravar"));
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    layOutPreview(*this, *lblResumo, *grdPlano, model_, QuotaPlanModel::Product, *btnGravar, *btnCancelar);
     grdPlano->setColumnHidden(QuotaPlanModel::Part, !plan.byPart);
     grdPlano->setColumnHidden(QuotaPlanModel::WeightAfter, plan.byPart);
     grdPlano->setColumnHidden(
         QuotaPlanModel::PeriodSales,
         std::none_of(plan.quotas.begin(), plan.quotas.end(),
                      [](const quota::PlannedQuota& quota) { return quota.periodSales != 0; }));
-    btnGravar->setObjectName(QStringLiteral("btnGravar"));
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     btnGravar->setEnabled(plan.changesAnything());
-    btnCancelar->setDefault(true);
-    connect(btnGravar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnGravar);
-    buttons->addWidget(btnCancelar);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblResumo);
-    layout->addWidget(grdPlano, 1);
-    layout->addLayout(buttons);
     retranslateUi();
     grdPlano->resizeColumnsToContents();
 }

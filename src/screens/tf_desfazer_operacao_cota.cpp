@@ -1,13 +1,11 @@
 #include "screens/tf_desfazer_operacao_cota.h"
 
+#include "screens/preview_layout.h"
 #include "ui/error_guard.h"
 
 #include <QBrush>
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLocale>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
@@ -106,27 +104,10 @@ TF_DesfazerOperacaoCota::TF_DesfazerOperacaoCota(const QString& operation, Previ
                                                                  {btnDesfazer, "btnDesfazer"},
                                                                  {btnCancelar, "btnCancelar"}})
         widget->setObjectName(QString::fromLatin1(name));
-    lblResumo->setWordWrap(true);
-    grdItens->setModel(&model_);
-    grdItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdItens->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdItens->verticalHeader()->hide();
-    grdItens->horizontalHeader()->setSectionResizeMode(UndoPreviewModel::Product, QHeaderView::Stretch);
-    btnCancelar->setDefault(true);
-    connect(btnDesfazer, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    layOutPreview(*this, *lblResumo, *grdItens, model_, UndoPreviewModel::Product, *btnDesfazer, *btnCancelar,
+                  chkIncluirConflitos);
     connect(chkIncluirConflitos, &QCheckBox::clicked, this,
             ui::guard([this] { chkIncluirConflitosClick(); }));
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(chkIncluirConflitos);
-    buttons->addStretch();
-    buttons->addWidget(btnDesfazer);
-    buttons->addWidget(btnCancelar);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblResumo);
-    layout->addWidget(grdItens, 1);
-    layout->addLayout(buttons);
     model_.setItems(preview_(false));
     const bool byPart = std::any_of(model_.items().begin(), model_.items().end(),
                                     [](const quota::UndoItem& item) { return !item.partName.isEmpty(); });
